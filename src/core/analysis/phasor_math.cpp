@@ -1,0 +1,55 @@
+#include "core/analysis/phasor_math.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace faultscope {
+
+PhasorTip ArrowTip(double m, double angleDeg) noexcept {
+    const double phi = angleDeg * std::numbers::pi / 180.0;
+    return {m * std::cos(phi), m * std::sin(phi)};
+}
+
+double LegendAngle(double angleDeg, double baseDeg, bool range180) noexcept {
+    double a = angleDeg - baseDeg;
+    if (a < 0.0) {
+        a += 360.0;
+    }
+    if (range180 && a > 180.0) {
+        a -= 360.0;
+    }
+    return a;
+}
+
+double ShownLegendAngle(double legendAngle, bool range180) noexcept {
+    double a = std::round(legendAngle * 100.0) / 100.0;
+    if (!range180 && a >= 360.0 && a < 360.01) {
+        a -= 360.0;
+    }
+    if (range180 && a <= -180.0) {
+        a += 360.0;
+    }
+    return a == 0.0 ? 0.0 : a;  // no "-0"
+}
+
+LabelSide ArrowLabelSide(double x, double y) noexcept {
+    if (x == 0.0) {
+        return LabelSide::None;
+    }
+    double j = std::atan(y / x) * 180.0 / std::numbers::pi;
+    if (x < 0.0) {
+        j += 180.0;
+    }
+    if (j >= -45.0 && j <= 45.0) {
+        return LabelSide::Right;
+    }
+    if (j > 45.0 && j < 135.0) {
+        return LabelSide::Above;
+    }
+    if (j >= 135.0 && j <= 225.0) {
+        return LabelSide::Left;
+    }
+    return LabelSide::Below;
+}
+
+}  // namespace faultscope
