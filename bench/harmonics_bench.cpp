@@ -67,7 +67,7 @@ void BM_HarmonicFillDirect(benchmark::State& state) {
             out.rms2.push_back(v.Current2);
             out.rms3.push_back(v.Current3);
             out.rms5.push_back(v.Current5);
-            out.angle.push_back(angle);
+            benchmark::DoNotOptimize(angle);
         }
         benchmark::DoNotOptimize(out.rms1.data());
     }

@@ -30,6 +30,9 @@ struct HarmonicFillOptions {
     // The samples outside the channel's range, ascending (GapSamples): a window that holds one
     // gives no harmonics and no angle.
     std::span<const std::size_t> gapSamples;
+    // The caller has checked the nominal frequency and the sample times already (a fill of many
+    // channels over one time column checks them once).
+    bool timesChecked = false;
 };
 
 // The samples of `column` that are gaps, ascending.
@@ -71,15 +74,11 @@ void CheckHarmonicAnalysis(std::span<const double> xMs, double frequency,
 // held at the largest float, so a record of huge values still draws finite curves.
 [[nodiscard]] float DrawingValue(double value) noexcept;
 
-// An angle as the drawing columns keep it: rounded to float and kept below 360 (an angle just
-// below 360 would round up to it; it becomes 0, as printed angles do). kUndefinedAngle stays.
-[[nodiscard]] float DrawingAngle(double angle) noexcept;
-
 // Fills `out` (replacing its contents) with the analysis of every sample as VisitHarmonicSums
-// gives it, each number rounded once to float (DrawingValue, DrawingAngle); a sample whose window
-// holds a gap gets magnitudes that are not a number, which curves leave out, and kUndefinedAngle
-// (the fundamental columns likewise). Throws as
-// VisitHarmonicSums does; `out` (and the columns of the options) are left empty then.
+// gives it, each RMS rounded once to float (DrawingValue); a sample whose window holds a gap gets
+// magnitudes that are not a number, which curves leave out (the fundamental columns likewise, with
+// kUndefinedAngle). Throws as VisitHarmonicSums does; `out` (and the columns of the options) are
+// left empty then.
 void FillHarmonics(std::span<const double> xMs, std::span<const double> y, double frequency,
                    HarmonicColumns& out, const HarmonicFillOptions& options = {});
 

@@ -8,7 +8,9 @@
 #include <mutex>
 #include <thread>
 
+#include "core/analysis/harmonics.h"
 #include "core/record/load_error.h"
+#include "core/record/memory_budget.h"
 #include "core/record/progress.h"
 
 namespace faultscope {
@@ -22,7 +24,7 @@ class FillJob {
   public:
     FillJob(std::span<const double> xMs, std::span<AnalogColumns> analog, double frequency,
             std::span<const std::string> channelIds, std::span<const std::size_t> channels,
-            std::span<HarmonicTraceColumns* const> traces, HarmonicPart part)
+            std::span<HarmonicTraceColumns* const> traces, HarmonicPart part, bool timesChecked)
         : xMs_(xMs),
           analog_(analog),
           frequency_(frequency),
@@ -30,17 +32,21 @@ class FillJob {
           channels_(channels),
           traces_(traces),
           part_(part),
+          timesChecked_(timesChecked),
           errors_(channels.size()) {}
 
     // Takes channels until none is left or the job is stopped.
     void Work() {
+        // The analysis reads values side by side: one channel at a time is widened to doubles,
+        // into the same buffer for every channel a worker takes.
+        std::vector<double> y;
         for (;;) {
             const std::size_t k = next_.fetch_add(1);
             if (k >= channels_.size() || stop_.load()) {
                 return;
             }
             try {
-                FillOne(k);
+                FillOne(k, y);
             } catch (...) {
                 errors_[k] = std::current_exception();
             }
@@ -77,7 +83,7 @@ class FillJob {
     }
 
   private:
-    void FillOne(std::size_t k) {
+    void FillOne(std::size_t k, std::vector<double>& y) {
         const std::size_t c = channels_[k];
         AnalogColumns& ch = analog_[c];
         // A stopped job ends a running fill at its next pause.
@@ -89,11 +95,17 @@ class FillJob {
             },
             0);
         HarmonicTraceColumns* trace = traces_.empty() ? nullptr : traces_[k];
-        // The analysis reads values side by side: one channel at a time is widened to doubles.
-        const std::vector<double> y = ch.Values();
+        if (y.size() != ch.size()) {
+            y.resize(ch.size());
+            AskForHugePages(y.data(), y.size() * sizeof(double));
+        }
+        ch.Samples().Read(0, y);
         const std::vector<std::size_t> gaps = GapSamples(ch.Samples());
-        const HarmonicFillOptions options{
-            .channelId = ids_[c], .pump = &pump, .trace = trace, .gapSamples = gaps};
+        const HarmonicFillOptions options{.channelId = ids_[c],
+                                          .pump = &pump,
+                                          .trace = trace,
+                                          .gapSamples = gaps,
+                                          .timesChecked = timesChecked_};
         if (part_ == HarmonicPart::Drawing) {
             FillHarmonics(xMs_, y, frequency_, ch.harmonics, options);
         } else {
@@ -108,6 +120,7 @@ class FillJob {
     std::span<const std::size_t> channels_;
     std::span<HarmonicTraceColumns* const> traces_;
     HarmonicPart part_;
+    bool timesChecked_;
     std::vector<std::exception_ptr> errors_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
@@ -139,7 +152,18 @@ void FillChannelsHarmonics(std::span<const double> xMs, std::span<AnalogColumns>
                            double frequency, std::span<const std::string> channelIds,
                            std::span<const std::size_t> channels,
                            const ParallelFillOptions& options) {
-    FillJob job(xMs, analog, frequency, channelIds, channels, options.traces, options.part);
+    // The frequency and the time column are checked once for all channels; when they are wrong,
+    // the first listed channel fails, as it would first in a serial fill.
+    if (!channels.empty()) {
+        try {
+            CheckNominalFrequency(frequency, channelIds[channels.front()]);
+            CheckSampleTimes(xMs, channelIds[channels.front()]);
+        } catch (...) {
+            ClearChannels(analog, channels, options.part);
+            throw;
+        }
+    }
+    FillJob job(xMs, analog, frequency, channelIds, channels, options.traces, options.part, true);
     const unsigned threads = FillThreads(options.threads, channels.size());
     // With a poll to answer, the calling thread only waits, even for one worker.
     if (threads <= 1 && !options.poll) {

@@ -5,24 +5,6 @@
 #include <numbers>
 
 namespace faultscope {
-namespace {
-
-constexpr std::size_t kNoWindow = std::numeric_limits<std::size_t>::max();
-
-// A fresh computation at least this often, whatever the error bound says.
-constexpr std::size_t kMaxSteps = 4096;
-
-// One step rounds each sum by at most about 8 units of roundoff of (|S| + |in| + |out|), and
-// |S| <= N · max. Normalised by 2 / N, the error stays below 1e-10 · max while the bound,
-// counted in those units, stays below this budget times N · max.
-constexpr double kErrorBudget = 1e-10 / (2.0 * 8.0 * std::numeric_limits<double>::epsilon() / 2.0);
-
-// Infinite and not-a-number samples count as infinitely large.
-double Magnitude(double v) noexcept {
-    return std::isfinite(v) ? std::fabs(v) : std::numeric_limits<double>::infinity();
-}
-
-}  // namespace
 
 SlidingDft::SlidingDft(std::span<const double> y, std::size_t length)
     : y_(y), length_(length), cos_(length), sin_(length), end_(kNoWindow), magnitudes_(length) {
@@ -37,22 +19,15 @@ SlidingDft::SlidingDft(std::span<const double> y, std::size_t length)
     }
 }
 
-HarmonicSums SlidingDft::SumsAt(std::size_t end) {
-    if (end != end_) {
-        if (end_ != kNoWindow && end > end_ && end - end_ < length_) {
-            while (end_ < end) {
-                Step();
-            }
-        } else {
-            Recompute(end);
+void SlidingDft::MoveTo(std::size_t end) {
+    if (end_ != kNoWindow && end > end_ && end - end_ < length_) {
+        while (end_ < end) {
+            Step();
         }
-        if (nonZero_ == 0) {
-            ZeroSums();
-        } else if (!IsTrustworthy()) {
-            Recompute(end);
-        }
+    } else {
+        Recompute(end);
     }
-    return Normalised();
+    Check(end);
 }
 
 void SlidingDft::Recompute(std::size_t end) {
@@ -85,50 +60,11 @@ void SlidingDft::Recompute(std::size_t end) {
     errorBound_ = static_cast<double>(length_) * magnitudes_.Max();
 }
 
-void SlidingDft::Step() {
-    const std::size_t end = end_ + 1;
-    const double in = y_[end];
-    const double out = y_[end - length_];
-    const double change = in - out;
-    for (std::size_t h = 0; h < kHarmonics; ++h) {
-        const double re = re_[h] * stepCos_[h] + im_[h] * stepSin_[h] + change;
-        const double im = im_[h] * stepCos_[h] - re_[h] * stepSin_[h];
-        re_[h] = re;
-        im_[h] = im;
-    }
-    nonZero_ += in != 0.0 ? 1 : 0;
-    nonZero_ -= out != 0.0 ? 1 : 0;
-    nonFinite_ += std::isfinite(in) ? 0 : 1;
-    nonFinite_ -= std::isfinite(out) ? 0 : 1;
-    magnitudes_.Push(end, Magnitude(in));
-    errorBound_ +=
-        static_cast<double>(length_) * magnitudes_.Max() + Magnitude(in) + Magnitude(out);
-    end_ = end;
-    ++stepsSinceRecompute_;
-}
-
 void SlidingDft::ZeroSums() noexcept {
     re_.fill(0.0);
     im_.fill(0.0);
     stepsSinceRecompute_ = 0;
     errorBound_ = 0.0;
-}
-
-bool SlidingDft::IsTrustworthy() const noexcept {
-    // Written so that a bound that is not a number fails too.
-    return nonFinite_ == 0 && stepsSinceRecompute_ <= kMaxSteps &&
-           errorBound_ <= kErrorBudget * static_cast<double>(length_) * magnitudes_.Max();
-}
-
-HarmonicSums SlidingDft::Normalised() const noexcept {
-    HarmonicSums sums;
-    sums.window = {end_, length_};
-    const double scale = 2.0 / static_cast<double>(length_);
-    for (std::size_t h = 0; h < kHarmonics; ++h) {
-        sums.re[h] = re_[h] * scale;
-        sums.im[h] = im_[h] * scale;
-    }
-    return sums;
 }
 
 }  // namespace faultscope

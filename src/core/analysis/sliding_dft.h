@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -22,16 +24,89 @@ class SlidingDft {
 
     // The normalised sums of the window of `length` samples that ends at sample `end`
     // (length - 1 <= end < y.size()).
-    [[nodiscard]] HarmonicSums SumsAt(std::size_t end);
+    [[nodiscard]] HarmonicSums SumsAt(std::size_t end) {
+        HarmonicSums sums;
+        SumsInto(end, sums);
+        return sums;
+    }
+    // The same, written into `sums` (its overGap left as it is), for a loop over every sample:
+    // the step to the next sample is inline.
+    void SumsInto(std::size_t end, HarmonicSums& sums) {
+        if (end_ != kNoWindow && end == end_ + 1 && length_ > 1) {
+            Step();
+            Check(end);
+        } else if (end != end_) {
+            MoveTo(end);
+        }
+        Normalise(sums);
+    }
 
   private:
     static constexpr std::size_t kHarmonics = kHarmonicOrders.size();
+    static constexpr std::size_t kNoWindow = static_cast<std::size_t>(-1);
+    // A fresh computation at least this often, whatever the error bound says.
+    static constexpr std::size_t kMaxSteps = 4096;
+    // One step rounds each sum by at most about 8 units of roundoff of (|S| + |in| + |out|), and
+    // |S| <= N · max. Normalised by 2 / N, the error stays below 1e-10 · max while the bound,
+    // counted in those units, stays below this budget times N · max.
+    static constexpr double kErrorBudget =
+        1e-10 / (2.0 * 8.0 * std::numeric_limits<double>::epsilon() / 2.0);
 
+    // Infinite and not-a-number samples count as infinitely large.
+    static double Magnitude(double v) noexcept {
+        return std::isfinite(v) ? std::fabs(v) : std::numeric_limits<double>::infinity();
+    }
+
+    void MoveTo(std::size_t end);
     void Recompute(std::size_t end);
-    void Step();
+    // After a step to `end`: the sums of a window of zeros are exact zeros, and sums that may
+    // carry too much rounding are computed afresh.
+    void Check(std::size_t end) {
+        if (nonZero_ == 0) {
+            ZeroSums();
+        } else if (!IsTrustworthy()) {
+            Recompute(end);
+        }
+    }
+
+    void Step() noexcept {
+        const std::size_t end = end_ + 1;
+        const double in = y_[end];
+        const double out = y_[end - length_];
+        const double change = in - out;
+        for (std::size_t h = 0; h < kHarmonics; ++h) {
+            const double re = re_[h] * stepCos_[h] + im_[h] * stepSin_[h] + change;
+            const double im = im_[h] * stepCos_[h] - re_[h] * stepSin_[h];
+            re_[h] = re;
+            im_[h] = im;
+        }
+        nonZero_ += in != 0.0 ? 1 : 0;
+        nonZero_ -= out != 0.0 ? 1 : 0;
+        nonFinite_ += std::isfinite(in) ? 0 : 1;
+        nonFinite_ -= std::isfinite(out) ? 0 : 1;
+        magnitudes_.Push(end, Magnitude(in));
+        errorBound_ +=
+            static_cast<double>(length_) * magnitudes_.Max() + Magnitude(in) + Magnitude(out);
+        end_ = end;
+        ++stepsSinceRecompute_;
+    }
+
     void ZeroSums() noexcept;
-    [[nodiscard]] bool IsTrustworthy() const noexcept;
-    [[nodiscard]] HarmonicSums Normalised() const noexcept;
+
+    [[nodiscard]] bool IsTrustworthy() const noexcept {
+        // Written so that a bound that is not a number fails too.
+        return nonFinite_ == 0 && stepsSinceRecompute_ <= kMaxSteps &&
+               errorBound_ <= kErrorBudget * static_cast<double>(length_) * magnitudes_.Max();
+    }
+
+    void Normalise(HarmonicSums& sums) const noexcept {
+        sums.window = {end_, length_};
+        const double scale = 2.0 / static_cast<double>(length_);
+        for (std::size_t h = 0; h < kHarmonics; ++h) {
+            sums.re[h] = re_[h] * scale;
+            sums.im[h] = im_[h] * scale;
+        }
+    }
 
     std::span<const double> y_;
     std::size_t length_;

@@ -8,21 +8,12 @@ namespace {
 // The kept sums hold about 32 bytes per sample of their window: at most 64 MiB in all.
 constexpr std::size_t kMaxKeptSamples = std::size_t{2} << 20;
 
-// Unreachable sums are looked for after this many windows.
-constexpr std::size_t kSweepEvery = 4096;
-
 }  // namespace
 
-HarmonicSums SlidingDftSet::SumsAt(const HarmonicWindow& window) {
-    if (++windowsSinceSweep_ == kSweepEvery) {
-        DropUnreachable(window.end);
-    }
-    return Find(window.length, window.end).SumsAt(window.end);
-}
-
-SlidingDft& SlidingDftSet::Find(std::size_t length, std::size_t end) {
+SlidingDft& SlidingDftSet::FindSlot(std::size_t length, std::size_t end) {
     if (const auto found = slots_.find(length); found != slots_.end()) {
         found->second.lastEnd = end;
+        Remember(length, found->second);
         return *found->second.dft;
     }
     while (!slots_.empty() && keptSamples_ + length > kMaxKeptSamples) {
@@ -32,12 +23,14 @@ SlidingDft& SlidingDftSet::Find(std::size_t length, std::size_t end) {
     Slot& slot = slots_[length];
     slot.dft = std::make_unique<SlidingDft>(y_, length);
     slot.lastEnd = end;
+    Remember(length, slot);
     return *slot.dft;
 }
 
 // Sums whose last window ended a whole window length ago would be computed afresh anyway.
 void SlidingDftSet::DropUnreachable(std::size_t end) {
     windowsSinceSweep_ = 0;
+    last_ = nullptr;
     for (auto it = slots_.begin(); it != slots_.end();) {
         if (end - it->second.lastEnd >= it->first) {
             keptSamples_ -= it->first;
@@ -54,6 +47,7 @@ void SlidingDftSet::DropLeastRecent() {
     });
     keptSamples_ -= oldest->first;
     slots_.erase(oldest);
+    last_ = nullptr;
 }
 
 }  // namespace faultscope

@@ -25,7 +25,18 @@ class SlidingDftSet {
     explicit SlidingDftSet(std::span<const double> y) : y_(y) {}
 
     // The sums of `window`; windows must come in ascending order of their end.
-    [[nodiscard]] HarmonicSums SumsAt(const HarmonicWindow& window);
+    [[nodiscard]] HarmonicSums SumsAt(const HarmonicWindow& window) {
+        HarmonicSums sums;
+        SumsInto(window, sums);
+        return sums;
+    }
+    // The same, written into `sums` (its overGap left as it is).
+    void SumsInto(const HarmonicWindow& window, HarmonicSums& sums) {
+        if (++windowsSinceSweep_ == kSweepEvery) {
+            DropUnreachable(window.end);
+        }
+        Find(window.length, window.end).SumsInto(window.end, sums);
+    }
 
     // Window lengths whose sums are kept at the moment.
     [[nodiscard]] std::size_t KeptLengths() const noexcept { return slots_.size(); }
@@ -36,7 +47,22 @@ class SlidingDftSet {
         std::size_t lastEnd = 0;
     };
 
-    SlidingDft& Find(std::size_t length, std::size_t end);
+    // Unreachable sums are looked for after this many windows.
+    static constexpr std::size_t kSweepEvery = 4096;
+
+    SlidingDft& Find(std::size_t length, std::size_t end) {
+        // Most windows have the length of the one before.
+        if (last_ != nullptr && lastLength_ == length) {
+            last_->lastEnd = end;
+            return *last_->dft;
+        }
+        return FindSlot(length, end);
+    }
+    SlidingDft& FindSlot(std::size_t length, std::size_t end);
+    void Remember(std::size_t length, Slot& slot) noexcept {
+        lastLength_ = length;
+        last_ = &slot;
+    }
     void DropUnreachable(std::size_t end);
     void DropLeastRecent();
 
@@ -44,6 +70,9 @@ class SlidingDftSet {
     std::unordered_map<std::size_t, Slot> slots_;
     std::size_t keptSamples_ = 0;  // the sum of the kept lengths
     std::size_t windowsSinceSweep_ = 0;
+    // The slot of the last window, while it is kept.
+    Slot* last_ = nullptr;
+    std::size_t lastLength_ = 0;
 };
 
 }  // namespace faultscope

@@ -25,19 +25,14 @@ void FillValues(FormulaProgram& calculate, const AnalogChannel& analog, std::siz
     }
 }
 
-// The angle formula's results, kept in double for readers and copied into the drawn angle curve.
+// The angle formula's results, kept in double for readers.
 void FillAngles(FormulaProgram& calculate, std::size_t sampleCount, AnalogColumns& target) {
     std::vector<double>& angle = target.formulaAngle;
     angle.assign(sampleCount, kUndefinedAngle);
-    std::vector<float>& drawn = target.harmonics.angle;
-    const bool draw = drawn.size() == sampleCount;
     for (std::size_t i = 0; i < sampleCount; ++i) {
         calculate.SetTag(static_cast<std::int64_t>(i));
         calculate.Run();
         angle[i] = ToDouble(calculate.VResult());
-        if (draw) {
-            drawn[i] = DrawingValue(angle[i]);
-        }
     }
 }
 

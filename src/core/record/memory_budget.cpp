@@ -1,9 +1,11 @@
 #include "core/record/memory_budget.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -76,8 +78,23 @@ std::uint64_t AvailableMemory() {
     return std::min({SystemAvailable(), GroupAvailable(), AddressSpaceAvailable()});
 }
 
+void AskForHugePages(const void* data, std::size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
+    if (data != nullptr && first < last) {
+        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
+    }
+#else
+    static_cast<void>(data);
+    static_cast<void>(bytes);
+#endif
+}
+
 std::uint64_t HarmonicBytesPerSample() noexcept {
-    return 5 * ElementBytes<decltype(HarmonicColumns::rms1)>();
+    return kHarmonicOrders.size() * ElementBytes<decltype(HarmonicColumns::rms1)>();
 }
 
 std::uint64_t BytesPerSample(const RecordConfig& cfg, std::size_t analysedChannels) {

@@ -14,6 +14,11 @@ namespace faultscope {
 // Bytes one sample of one analog channel takes in the drawing columns of its harmonic analysis.
 [[nodiscard]] std::uint64_t HarmonicBytesPerSample() noexcept;
 
+// Asks the system to back the whole 2 MiB pages inside `bytes` at `data` with huge pages, where
+// it offers them on request: a column of millions of samples then costs a page fault per 2 MiB
+// instead of per 4 KiB when it is first written. A hint only; nothing changes where it is refused.
+void AskForHugePages(const void* data, std::size_t bytes) noexcept;
+
 // Bytes one sample takes in the columns of a record of `cfg`: its time, per analog channel its
 // value and gap flag, and the harmonic results of the `analysedChannels` channels analysed while
 // the record loads.

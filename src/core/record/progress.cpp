@@ -13,7 +13,9 @@ void ProgressPump::Fire(std::int64_t done) {
     if (callback_) {
         callback_(done);
     }
-    timer_.restart();
+    if (intervalMs_ > 0) {
+        timer_.restart();
+    }
 }
 
 }  // namespace faultscope

@@ -19,7 +19,8 @@ class ProgressPump {
         if (!callback_ || (++calls_ & 63U) != 0) {
             return;
         }
-        if (timer_.elapsed() >= intervalMs_) {
+        // Without an interval the clock is not asked at all.
+        if (intervalMs_ <= 0 || timer_.elapsed() >= intervalMs_) {
             Fire(done);
         }
     }

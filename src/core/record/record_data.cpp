@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+
+#include "core/record/memory_budget.h"
 
 namespace faultscope {
 
@@ -14,15 +17,13 @@ void HarmonicColumns::Clear() noexcept {
     rms2.clear();
     rms3.clear();
     rms5.clear();
-    angle.clear();
 }
 
 void HarmonicColumns::Reserve(std::size_t n) {
-    rms1.reserve(n);
-    rms2.reserve(n);
-    rms3.reserve(n);
-    rms5.reserve(n);
-    angle.reserve(n);
+    for (std::vector<float>* column : {&rms1, &rms2, &rms3, &rms5}) {
+        column->reserve(n);
+        AskForHugePages(column->data(), column->capacity() * sizeof(float));
+    }
 }
 
 const std::vector<float>& HarmonicColumns::Rms(std::size_t k) const noexcept {

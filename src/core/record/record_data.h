@@ -19,7 +19,6 @@ struct HarmonicColumns {
     std::vector<float> rms2;
     std::vector<float> rms3;
     std::vector<float> rms5;
-    std::vector<float> angle;
 
     void Clear() noexcept;
     void Reserve(std::size_t n);

@@ -192,8 +192,7 @@ void AnalogStrip::SetColumns(std::span<const double> xMs, const AnalogColumns& c
     bind(sCurrent2_, drawn(harmonics.rms2));
     bind(sCurrent3_, drawn(harmonics.rms3));
     bind(sCurrent5_, drawn(harmonics.rms5));
-    bind(sAngle_, columns.formulaAngle.empty() ? drawn(harmonics.angle)
-                                               : SampleColumn(columns.formulaAngle));
+    bind(sAngle_, SampleColumn(columns.formulaAngle));
     UpdateScrollContent();
 }
 

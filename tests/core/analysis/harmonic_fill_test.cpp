@@ -72,10 +72,9 @@ void ExpectSameAsReference(const Signal& s, double frequency) {
         // One analysis behind every form of the results.
         ASSERT_TRUE(Same(fundamental.rms[p], rms[p][0])) << s.name << " " << p;
         ASSERT_TRUE(Same(out.rms1[p], DrawingValue(rms[p][0]))) << s.name << " " << p;
-        ASSERT_TRUE(Same(out.angle[p], DrawingAngle(fundamental.angle[p]))) << s.name << " " << p;
         if (!IsFullWindow(sums.window, s.y.size()) || WindowMaximum(s.y, sums.window) == 0.0) {
             ASSERT_TRUE(out.rms1[p] == 0.0 && out.rms2[p] == 0.0 && out.rms3[p] == 0.0 &&
-                        out.rms5[p] == 0.0 && out.angle[p] == kUndefinedAngle)
+                        out.rms5[p] == 0.0 && fundamental.angle[p] == kUndefinedAngle)
                 << s.name << " " << p;
             continue;
         }
@@ -98,7 +97,6 @@ void ExpectSameAsReference(const Signal& s, double frequency) {
         ASSERT_NEAR(trace.im1[p], sums.im[0], tolerance) << s.name << " " << p;
         if (ref.Current1 > 1e-3 * WindowMaximum(s.y, sums.window)) {
             ASSERT_LT(AngleDistance(fundamental.angle[p], angle), 1e-4) << s.name << " " << p;
-            ASSERT_LT(AngleDistance(out.angle[p], angle), 1e-4) << s.name << " " << p;
         }
     }
 }
@@ -169,22 +167,19 @@ TEST(FillHarmonics, KeepsDrawnResultsFiniteAndAnglesBelow360) {
     EXPECT_EQ(DrawingValue(1e100), kLargest);
     EXPECT_EQ(DrawingValue(-1e100), -kLargest);
     EXPECT_TRUE(std::isnan(DrawingValue(std::numeric_limits<double>::quiet_NaN())));
-    EXPECT_EQ(DrawingAngle(123.5), 123.5F);
-    EXPECT_EQ(DrawingAngle(359.99999999), 0.0F);
-    EXPECT_LT(DrawingAngle(359.99), 360.0F);
-    EXPECT_EQ(DrawingAngle(kUndefinedAngle), static_cast<float>(kUndefinedAngle));
 
     // Values beyond float's range, as a scale factor up to 1e150 allows.
     const std::vector<double> x = SampleTimes(200, 1000.0);
     const std::vector<double> y = Waveform(x, 50.0, 0.0, {{1, 1e100, 10.0}, {3, 1e99, 0.0}});
     HarmonicColumns out;
-    FillHarmonics(x, y, 50.0, out);
+    FundamentalColumns fundamental;
+    FillHarmonics(x, y, 50.0, out, {.fundamental = &fundamental});
     for (std::size_t p = 0; p < out.size(); ++p) {
         for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
             ASSERT_TRUE(std::isfinite(out.Rms(k)[p])) << p << " " << k;
         }
-        ASSERT_TRUE(out.angle[p] == kUndefinedAngle || (out.angle[p] >= 0 && out.angle[p] < 360))
-            << p;
+        const double angle = fundamental.angle[p];
+        ASSERT_TRUE(angle == kUndefinedAngle || (angle >= 0 && angle < 360)) << p;
     }
     EXPECT_EQ(out.rms1[100], kLargest);
 }
@@ -219,7 +214,6 @@ TEST(FillHarmonics, AWindowOverAGapHasNoHarmonicsAndNoAngle) {
                 ASSERT_NEAR(out.Rms(k)[p], reference.Rms(k)[p], 1e-3);
             }
         }
-        ASSERT_EQ(out.angle[p] == kUndefinedAngle, over);
         ASSERT_EQ(reading->angle == kUndefinedAngle, over);
         ASSERT_EQ(std::isnan(fundamental.rms[p]), over);
         ASSERT_EQ(fundamental.angle[p] == kUndefinedAngle, over);
@@ -230,13 +224,14 @@ TEST(FillHarmonics, FirstSamplesRepeatTheResultsOneCycleLater) {
     const std::vector<double> x = SampleTimes(500, 1000.0);
     const std::vector<double> y = Waveform(x, 50.0, 1.0, {{1, 50.0, 33.0}, {3, 5.0, 0.0}}, 0.5);
     HarmonicColumns out;
-    FillHarmonics(x, y, 50.0, out);
+    FundamentalColumns fundamental;
+    FillHarmonics(x, y, 50.0, out, {.fundamental = &fundamental});
     for (std::size_t p = 0; p < 20; ++p) {
         EXPECT_EQ(out.rms1[p], out.rms1[p + 20]) << p;
         EXPECT_EQ(out.rms2[p], out.rms2[p + 20]) << p;
         EXPECT_EQ(out.rms3[p], out.rms3[p + 20]) << p;
         EXPECT_EQ(out.rms5[p], out.rms5[p + 20]) << p;
-        EXPECT_EQ(out.angle[p], out.angle[p + 20]) << p;
+        EXPECT_EQ(fundamental.angle[p], fundamental.angle[p + 20]) << p;
     }
 }
 

@@ -66,7 +66,6 @@ TEST_F(ParallelHarmonics, GivesTheSerialResultsBitForBit) {
             for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
                 EXPECT_TRUE(SameBits(s.Rms(k), p.Rms(k))) << threads << " threads, channel " << c;
             }
-            EXPECT_TRUE(SameBits(s.angle, p.angle)) << threads << " threads, channel " << c;
         }
     }
     EXPECT_GT(polls, 0U);

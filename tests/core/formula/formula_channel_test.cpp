@@ -52,7 +52,6 @@ void FakeHarmonics(AnalogColumns& channel) {
         channel.harmonics.rms2.push_back(0);
         channel.harmonics.rms3.push_back(0);
         channel.harmonics.rms5.push_back(0);
-        channel.harmonics.angle.push_back(7);
     }
 }
 
@@ -121,23 +120,20 @@ TEST_F(FormulaChannelTest, TurnsResultsOutsideTheRangeIntoGaps) {
     EXPECT_EQ(test::Gaps(edges.columns), (std::vector<std::uint8_t>{0, 0, 0, 1, 1, 0, 0, 1}));
 }
 
-TEST_F(FormulaChannelTest, WritesTheAngleFormulaOverTheHarmonicAngles) {
+TEST_F(FormulaChannelTest, KeepsTheAngleFormulasResultsForReaders) {
     const FormulaChannel plain = Compute("S2");
     EXPECT_EQ(plain.columns.harmonics.rms1[1], 1.0F);
-    EXPECT_EQ(plain.columns.harmonics.angle, std::vector<float>(kSamples, 7));
     EXPECT_TRUE(plain.columns.formulaAngle.empty());
 
-    // The formula's angle is kept in double for readers and drawn as well.
+    // The formula's angle is kept in double for readers.
     const FormulaChannel angled = Compute("S2", "ANGLE1");
     EXPECT_EQ(angled.columns.harmonics.rms1[1], 1.0F);
     EXPECT_EQ(angled.columns.formulaAngle, record.analog[0].fundamental.angle);
-    EXPECT_EQ(angled.columns.harmonics.angle[5], 105.0F);
 
     // No range applies to angles.
     const FormulaChannel wide = Compute("S2", "S1 * 1000000");
     EXPECT_EQ(wide.columns.formulaAngle[4], 5000000.0);
     const FormulaChannel blank = Compute("  S2 ", "  ");
-    EXPECT_EQ(blank.columns.harmonics.angle, plain.columns.harmonics.angle);
     EXPECT_TRUE(blank.columns.formulaAngle.empty());
 }
 

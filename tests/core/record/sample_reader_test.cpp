@@ -102,9 +102,9 @@ TEST(SampleReaderMemory, RecordsThatWillNotFitAreRefusedAfterTheirFirstLines) {
         dat += QByteArray::number(i) + ",0,1,-1,0,1\n";
     }
     // Time and 2 analog channels: 12 + 2 × 9 bytes a sample; each channel the load analyses
-    // adds its five float result columns.
+    // adds its four float result columns.
     ASSERT_EQ(BytesPerSample(cfg), 30U);
-    ASSERT_EQ(BytesPerSample(cfg, 2), 70U);
+    ASSERT_EQ(BytesPerSample(cfg, 2), 62U);
     const auto read = [&](const RecordConfig& c, std::uint64_t budget, std::size_t analysed = 0) {
         QBuffer buffer(&dat);
         buffer.open(QIODevice::ReadOnly);
@@ -124,7 +124,7 @@ TEST(SampleReaderMemory, RecordsThatWillNotFitAreRefusedAfterTheirFirstLines) {
               "Недостаточно памяти: осциллограмме нужно около 6 МБ, доступно 5 МБ after 16383");
     EXPECT_EQ(read(cfg, 10 << 20), "read 200000");
     EXPECT_EQ(read(cfg, 10 << 20, 2),
-              "Недостаточно памяти: осциллограмме нужно около 14 МБ, доступно 10 МБ after 16383");
+              "Недостаточно памяти: осциллограмме нужно около 12 МБ, доступно 10 МБ after 16383");
     // A declared count far beyond what the file holds is no reason to refuse: the file runs out.
     RecordConfig huge = cfg;
     huge.endsamp = 4'000'000'000U;

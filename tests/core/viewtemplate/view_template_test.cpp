@@ -227,7 +227,7 @@ TEST_F(ViewTemplateTest, AFormulaChannelCanBuildOnAnEarlierOneAndKeepsItsAngleFo
     const AnalogColumns& i0 = again->store[0].columns;
     const AnalogColumns& i3 = again->store[1].columns;
     EXPECT_DOUBLE_EQ(i3.Value(42), 3 * i0.Value(42));
-    EXPECT_EQ(i3.harmonics.angle, i0.harmonics.angle);
+    EXPECT_EQ(i3.formulaAngle, i0.fundamental.angle);
 }
 
 TEST_F(ViewTemplateTest, TheFaultLocationsLineDataAreKeptInTheirSectionBesideUnknownOnes) {

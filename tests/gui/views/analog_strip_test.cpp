@@ -76,7 +76,6 @@ TEST_F(AnalogStripTest, ReadoutShowsTheValuesAtTheCursor) {
     AnalogColumns columns = test::Samples({7.0, 100.0, 40000.0}, {0, 0, 1});
     // The curves' columns are never read for the numbers: three samples hold no full cycle, so
     // the harmonics read 0 and the angle is undefined.
-    columns.harmonics.angle = {65535.0F, 30.5F, 12.0F};
     columns.harmonics.rms1 = {0.0F, 70.71F, 1.0F};
     strip.Init(&time, test::MakeAnalogChannel(1, "Ia", "A"), 50.0);
     strip.SetColumns(x, columns);

@@ -41,7 +41,7 @@ inline AnalogColumns Samples(const std::vector<double>& values,
     AnalogColumns columns = AnalogColumns::FromValues(values, gaps);
     const std::size_t n = values.size();
     for (auto* column : {&columns.harmonics.rms1, &columns.harmonics.rms2, &columns.harmonics.rms3,
-                         &columns.harmonics.rms5, &columns.harmonics.angle}) {
+                         &columns.harmonics.rms5}) {
         column->assign(n, 0.0);
     }
     return columns;
