@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -215,6 +216,79 @@ void LineSeries::DrawEnvelope(QPainter& painter, const PlotGeometry& geometry) c
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
+namespace {
+
+// The first sample of every pixel column of a plot, and of the column after the last. Every
+// strip of a record window draws its curves over the same time column against the same axis, so
+// the columns' starts are searched for once and read by every strip after the first: on a record
+// of millions of samples each search lands on cold memory, a cache miss per column and curve.
+struct ColumnStarts {
+    const double* x = nullptr;
+    std::size_t size = 0;
+    int firstColumn = 0;
+    int lastColumn = -1;
+    std::array<double, 6> view{};  // the plot's left and width, the axis range and offsets
+    std::vector<std::size_t> starts;
+
+    [[nodiscard]] bool Matches(std::span<const double> xs, int first, int last,
+                               const std::array<double, 6>& v) const noexcept {
+        return x == xs.data() && size == xs.size() && firstColumn == first && lastColumn == last &&
+               view == v;
+    }
+};
+
+// The last few searches: a window shows one time range, a printout or an overview another.
+constexpr std::size_t kKeptColumnStarts = 4;
+
+}  // namespace
+
+const std::vector<std::size_t>& LineSeries::ColumnStartsOf(const PlotGeometry& geometry,
+                                                           int firstColumn, int lastColumn) const {
+    // Drawing happens on one thread; each thread keeps its own searches all the same.
+    thread_local std::array<ColumnStarts, kKeptColumnStarts> kept;
+    thread_local std::size_t next = 0;
+    const std::array<double, 6> view = {geometry.plot.left(),
+                                        geometry.plot.width(),
+                                        geometry.x->Minimum(),
+                                        geometry.x->Maximum(),
+                                        static_cast<double>(geometry.x->MinOffset()),
+                                        static_cast<double>(geometry.x->MaxOffset())};
+    // A column starts at the first sample at or after its left edge. Checked again on every
+    // use, two samples a column that the search before left in the cache: a time column freed
+    // and another allocated in its place never lends its starts.
+    const auto startsHold = [&](const std::vector<std::size_t>& starts) {
+        for (std::size_t c = 0; c < starts.size(); ++c) {
+            const double edge = geometry.PixelToX(firstColumn + static_cast<double>(c));
+            const std::size_t s = starts[c];
+            if ((s < x_.size() && !(x_[s] >= edge)) || (s > 0 && !(x_[s - 1] < edge))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const ColumnStarts& k : kept) {
+        if (k.Matches(x_, firstColumn, lastColumn, view) && startsHold(k.starts)) {
+            return k.starts;
+        }
+    }
+    ColumnStarts& fresh = kept[next];
+    next = (next + 1) % kKeptColumnStarts;
+    fresh = {x_.data(), x_.size(), firstColumn, lastColumn, view, {}};
+    fresh.starts.reserve(static_cast<std::size_t>(lastColumn - firstColumn) + 2);
+    std::size_t begin = FirstIndexFrom(geometry.PixelToX(firstColumn));
+    fresh.starts.push_back(begin);
+    std::size_t perColumn = 0;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        // Columns hold about as many samples as the one before when the sampling is steady.
+        const std::size_t end =
+            FirstIndexNear(geometry.PixelToX(column + 1.0), begin, begin + perColumn);
+        perColumn = end - begin;
+        fresh.starts.push_back(end);
+        begin = end;
+    }
+    return fresh.starts;
+}
+
 std::vector<QRect> LineSeries::EnvelopeStrokes(const PlotGeometry& geometry) const {
     const EnvelopePyramid& pyramid = Pyramid();
     const AxisMapping toColumn = geometry.XMapping();
@@ -249,15 +323,22 @@ std::vector<QRect> LineSeries::EnvelopeStrokes(const PlotGeometry& geometry) con
     const auto columns = static_cast<std::size_t>(lastColumn - firstColumn + 1);
     std::vector<QRect> strokes;
     strokes.reserve(columns);
-    std::size_t begin = FirstIndexFrom(geometry.PixelToX(firstColumn));
+    const std::vector<std::size_t>& starts = ColumnStartsOf(geometry, firstColumn, lastColumn);
+    std::size_t begin = starts.front();
     double leftCrossing = crossing(begin, firstColumn);
-    std::size_t perColumn = 0;
+    // The samples at the columns' edges lie far apart on a long record: each is a cache miss,
+    // so the ones a few columns ahead are asked for early and the misses overlap.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t c = 1; c < std::min(starts.size(), kAhead); ++c) {
+        y_.Prefetch(starts[c]);
+    }
     for (int column = firstColumn; column <= lastColumn; ++column) {
         const double boundary = column + 1.0;
-        // Columns hold about as many samples as the one before when the sampling is steady.
-        const std::size_t end =
-            FirstIndexNear(geometry.PixelToX(boundary), begin, begin + perColumn);
-        perColumn = end - begin;
+        const auto c = static_cast<std::size_t>(column - firstColumn) + 1;
+        if (c + kAhead < starts.size()) {
+            y_.Prefetch(starts[c + kAhead]);
+        }
+        const std::size_t end = starts[c];
         const double rightCrossing = crossing(end, boundary);
         ValueExtent rows;
         const ValueExtent values = pyramid.Query(begin, end);

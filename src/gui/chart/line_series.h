@@ -49,6 +49,11 @@ class LineSeries : public Series {
     [[nodiscard]] bool IsDrawable(std::size_t i) const noexcept { return y_.IsDrawable(i); }
     // Index of the first sample at or right of x, searching from index `from` on.
     [[nodiscard]] std::size_t FirstIndexFrom(double x, std::size_t from = 0) const noexcept;
+    // The first sample of each pixel column from `firstColumn` to `lastColumn` + 1, shared by
+    // every series over the same time column and axis.
+    [[nodiscard]] const std::vector<std::size_t>& ColumnStartsOf(const PlotGeometry& geometry,
+                                                                 int firstColumn,
+                                                                 int lastColumn) const;
     // The same, looking first at index `guess` (at or after `from`): when the guess is close, a
     // few neighbouring samples are read instead of a search across the column.
     [[nodiscard]] std::size_t FirstIndexNear(double x, std::size_t from,

@@ -196,6 +196,23 @@ TEST(LineSeries, KeptStrokesFollowEveryChangeOfViewAndColumns) {
     }
 }
 
+// Series over one time column share the search for their columns' first samples; a column whose
+// numbers changed where it lies must not lend the starts of its old numbers.
+TEST(LineSeries, ATimeColumnChangedInPlaceIsSearchedAfresh) {
+    Fixture fixture(0.0, 100.0);
+    Columns columns = NoisySignal(100000);
+    const QImage before = SeriesPicture(fixture.chart, columns);
+    EXPECT_EQ(SeriesPicture(fixture.chart, columns), before) << "the same column again";
+    // The same address and length, the samples crowded towards the start.
+    for (double& x : columns.x) {
+        x = x * x / 100.0;
+    }
+    const QImage changed = SeriesPicture(fixture.chart, columns);
+    const Columns elsewhere = columns;
+    EXPECT_EQ(changed, SeriesPicture(fixture.chart, elsewhere));
+    EXPECT_NE(changed, before);
+}
+
 TEST(LineSeries, RefusesColumnsOfDifferentLengths) {
     const std::vector<double> x = {1, 2, 3};
     const std::vector<double> y = {1, 2};
