@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(
             "BM_InteractGivenRecord",
             [given](benchmark::State& state) { faultscope::Interact(state, given); })
-            ->Iterations(1)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
     }
     return faultscope::bench::RunWithWindows(argc, argv);

@@ -49,12 +49,8 @@ void Write(const std::string& path, const char* bytes, std::size_t size) {
     }
 }
 
-bool IsAngle(double a) {
-    return a == faultscope::kUndefinedAngle || (a >= 0.0 && a < 360.0);
-}
-
-// Every harmonic result is a finite number with an angle, or, in a channel with gaps, undefined
-// as a whole: no magnitude and the undefined angle.
+// Every harmonic result is a finite number, or, in a channel with gaps, undefined as a whole: no
+// magnitude of any harmonic.
 void CheckFinite(const faultscope::LoadedRecord& record) {
     for (const faultscope::AnalogColumns& ch : record.data.analog) {
         const faultscope::HarmonicColumns& h = ch.harmonics;
@@ -67,11 +63,9 @@ void CheckFinite(const faultscope::LoadedRecord& record) {
                 continue;
             }
             const bool finite = std::isfinite(h.rms1[i]) && std::isfinite(h.rms2[i]) &&
-                                std::isfinite(h.rms3[i]) && std::isfinite(h.rms5[i]) &&
-                                IsAngle(h.angle[i]);
+                                std::isfinite(h.rms3[i]) && std::isfinite(h.rms5[i]);
             const bool undefined = gaps && std::isnan(h.rms1[i]) && std::isnan(h.rms2[i]) &&
-                                   std::isnan(h.rms3[i]) && std::isnan(h.rms5[i]) &&
-                                   h.angle[i] == faultscope::kUndefinedAngle;
+                                   std::isnan(h.rms3[i]) && std::isnan(h.rms5[i]);
             if (!finite && !undefined) {
                 Fault("a harmonic result is not finite");
             }

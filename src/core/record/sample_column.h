@@ -80,32 +80,6 @@ class SampleColumn {
         return 0.0;
     }
 
-    // Asks the processor to start loading sample i (and its gap flag) into the cache now, for a
-    // reader that knows which scattered samples it reads next. A hint; any i is harmless.
-    void Prefetch(std::size_t i) const noexcept {
-        if (i >= size_) {
-            return;
-        }
-        switch (kind_) {
-            case Kind::Double:
-            case Kind::RawDouble:
-                __builtin_prefetch(static_cast<const double*>(data_) + i);
-                if (!gaps_.empty()) {
-                    __builtin_prefetch(gaps_.data() + i);
-                }
-                return;
-            case Kind::Float:
-                __builtin_prefetch(static_cast<const float*>(data_) + i);
-                return;
-            case Kind::Raw16:
-                __builtin_prefetch(static_cast<const std::int16_t*>(data_) + i);
-                return;
-            case Kind::Raw32:
-                __builtin_prefetch(static_cast<const std::int32_t*>(data_) + i);
-                return;
-        }
-    }
-
     // Whether sample i is a gap: flagged so, or a raw number outside the channel's range.
     [[nodiscard]] bool IsGap(std::size_t i) const noexcept {
         switch (kind_) {

@@ -326,19 +326,9 @@ std::vector<QRect> LineSeries::EnvelopeStrokes(const PlotGeometry& geometry) con
     const std::vector<std::size_t>& starts = ColumnStartsOf(geometry, firstColumn, lastColumn);
     std::size_t begin = starts.front();
     double leftCrossing = crossing(begin, firstColumn);
-    // The samples at the columns' edges lie far apart on a long record: each is a cache miss,
-    // so the ones a few columns ahead are asked for early and the misses overlap.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t c = 1; c < std::min(starts.size(), kAhead); ++c) {
-        y_.Prefetch(starts[c]);
-    }
     for (int column = firstColumn; column <= lastColumn; ++column) {
         const double boundary = column + 1.0;
-        const auto c = static_cast<std::size_t>(column - firstColumn) + 1;
-        if (c + kAhead < starts.size()) {
-            y_.Prefetch(starts[c + kAhead]);
-        }
-        const std::size_t end = starts[c];
+        const std::size_t end = starts[static_cast<std::size_t>(column - firstColumn) + 1];
         const double rightCrossing = crossing(end, boundary);
         ValueExtent rows;
         const ValueExtent values = pyramid.Query(begin, end);
