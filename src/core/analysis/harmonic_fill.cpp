@@ -17,6 +17,7 @@ namespace {
 // trace.
 struct FillTargets {
     HarmonicColumns* drawing = nullptr;
+    HarmonicColumns::Set drawn = HarmonicColumns::kAll;
     FundamentalColumns* fundamental = nullptr;
     HarmonicTraceColumns* trace = nullptr;
 };
@@ -24,8 +25,8 @@ struct FillTargets {
 // The drawing columns are appended to a block at a time (DrawingWriter): reserved, never zeroed.
 void ResizeColumns(const FillTargets& to, std::size_t count) {
     if (to.drawing != nullptr) {
-        to.drawing->Clear();
-        to.drawing->Reserve(count);
+        to.drawing->Clear(to.drawn);
+        to.drawing->Reserve(count, to.drawn);
     }
     if (to.fundamental != nullptr) {
         to.fundamental->rms.assign(count, 0.0);
@@ -50,7 +51,7 @@ float DrawingRms(double power) noexcept {
 // to it. The numbers are HarmonicRms rounded by DrawingValue, bit for bit.
 class DrawingWriter {
   public:
-    explicit DrawingWriter(HarmonicColumns& out) : out_(out) {}
+    DrawingWriter(HarmonicColumns& out, HarmonicColumns::Set drawn) : out_(out), drawn_(drawn) {}
 
     void Add(const HarmonicSums& sums) {
         for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
@@ -63,13 +64,16 @@ class DrawingWriter {
     }
 
     void Flush() {
-        std::vector<float>* columns[] = {&out_.rms1, &out_.rms2, &out_.rms3, &out_.rms5};
         for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
+            if (!HarmonicColumns::Holds(drawn_, k)) {
+                continue;
+            }
+            std::vector<float>& column = out_.Column(k);
             for (std::size_t j = 0; j < used_; ++j) {
                 rounded_[j] = DrawingRms(power_[k][j]);
             }
-            columns[k]->insert(columns[k]->end(), rounded_.begin(),
-                               rounded_.begin() + static_cast<std::ptrdiff_t>(used_));
+            column.insert(column.end(), rounded_.begin(),
+                          rounded_.begin() + static_cast<std::ptrdiff_t>(used_));
         }
         used_ = 0;
     }
@@ -78,6 +82,7 @@ class DrawingWriter {
     static constexpr std::size_t kBlock = 512;
 
     HarmonicColumns& out_;
+    HarmonicColumns::Set drawn_;
     std::array<std::array<double, kBlock>, kHarmonicOrders.size()> power_{};
     std::array<float, kBlock> rounded_{};
     std::size_t used_ = 0;
@@ -200,7 +205,7 @@ void Fill(std::span<const double> xMs, std::span<const double> y, double frequen
     try {
         if (to.drawing != nullptr) {
             // Kept off the stack: a block of squared moduli is 16 KiB.
-            const auto writer = std::make_unique<DrawingWriter>(*to.drawing);
+            const auto writer = std::make_unique<DrawingWriter>(*to.drawing, to.drawn);
             const bool others = to.fundamental != nullptr || to.trace != nullptr;
             Slide(xMs, y, frequency, options.channelId, options.pump, options.gapSamples,
                   [&](std::size_t i, const HarmonicSums& sums) {
@@ -262,12 +267,12 @@ std::vector<std::size_t> GapSamples(const SampleColumn& column) {
 
 void FillHarmonics(std::span<const double> xMs, std::span<const double> y, double frequency,
                    HarmonicColumns& out, const HarmonicFillOptions& options) {
-    Fill(xMs, y, frequency, {&out, options.fundamental, options.trace}, options);
+    Fill(xMs, y, frequency, {&out, options.drawn, options.fundamental, options.trace}, options);
 }
 
 void FillFundamental(std::span<const double> xMs, std::span<const double> y, double frequency,
                      FundamentalColumns& out, const HarmonicFillOptions& options) {
-    Fill(xMs, y, frequency, {nullptr, &out, options.trace}, options);
+    Fill(xMs, y, frequency, {nullptr, HarmonicColumns::kAll, &out, options.trace}, options);
 }
 
 float DrawingValue(double value) noexcept {

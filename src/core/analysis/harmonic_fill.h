@@ -33,6 +33,8 @@ struct HarmonicFillOptions {
     // The caller has checked the nominal frequency and the sample times already (a fill of many
     // channels over one time column checks them once).
     bool timesChecked = false;
+    // The drawing columns FillHarmonics writes; the others are left as they are.
+    HarmonicColumns::Set drawn = HarmonicColumns::kAll;
 };
 
 // The samples of `column` that are gaps, ascending.
@@ -42,11 +44,13 @@ struct HarmonicFillOptions {
 // fundamental in double that formulas read.
 enum class HarmonicPart { Drawing, Fundamental };
 
-// The columns of `part` in a channel, filled or not.
-[[nodiscard]] inline bool HasHarmonicPart(const AnalogColumns& ch, HarmonicPart part) noexcept {
-    const std::size_t n =
-        part == HarmonicPart::Drawing ? ch.harmonics.size() : ch.fundamental.size();
-    return n == ch.size() && n > 0;
+// The columns of `part` in a channel (of the drawing columns, those of `drawn`), filled or not.
+[[nodiscard]] inline bool HasHarmonicPart(const AnalogColumns& ch, HarmonicPart part,
+                                          HarmonicColumns::Set drawn = HarmonicColumns::kAll) {
+    if (part == HarmonicPart::Drawing) {
+        return ch.harmonics.Filled(drawn, ch.size());
+    }
+    return ch.fundamental.size() == ch.size() && ch.size() > 0;
 }
 
 // RMS of harmonic kHarmonicOrders[k] from the sums, as every fill and printout computes it.
@@ -74,7 +78,8 @@ void CheckHarmonicAnalysis(std::span<const double> xMs, double frequency,
 // held at the largest float, so a record of huge values still draws finite curves.
 [[nodiscard]] float DrawingValue(double value) noexcept;
 
-// Fills `out` (replacing its contents) with the analysis of every sample as VisitHarmonicSums
+// Fills the columns of options.drawn in `out` (replacing their contents; the others stay as they
+// are) with the analysis of every sample as VisitHarmonicSums
 // gives it, each RMS rounded once to float (DrawingValue); a sample whose window holds a gap gets
 // magnitudes that are not a number, which curves leave out (the fundamental columns likewise, with
 // kUndefinedAngle). Throws as VisitHarmonicSums does; `out` (and the columns of the options) are

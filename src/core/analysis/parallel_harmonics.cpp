@@ -24,7 +24,8 @@ class FillJob {
   public:
     FillJob(std::span<const double> xMs, std::span<AnalogColumns> analog, double frequency,
             std::span<const std::string> channelIds, std::span<const std::size_t> channels,
-            std::span<HarmonicTraceColumns* const> traces, HarmonicPart part, bool timesChecked)
+            std::span<HarmonicTraceColumns* const> traces, HarmonicPart part,
+            HarmonicColumns::Set drawn, bool timesChecked)
         : xMs_(xMs),
           analog_(analog),
           frequency_(frequency),
@@ -32,6 +33,7 @@ class FillJob {
           channels_(channels),
           traces_(traces),
           part_(part),
+          drawn_(drawn),
           timesChecked_(timesChecked),
           errors_(channels.size()) {}
 
@@ -105,7 +107,8 @@ class FillJob {
                                           .pump = &pump,
                                           .trace = trace,
                                           .gapSamples = gaps,
-                                          .timesChecked = timesChecked_};
+                                          .timesChecked = timesChecked_,
+                                          .drawn = drawn_};
         if (part_ == HarmonicPart::Drawing) {
             FillHarmonics(xMs_, y, frequency_, ch.harmonics, options);
         } else {
@@ -120,6 +123,7 @@ class FillJob {
     std::span<const std::size_t> channels_;
     std::span<HarmonicTraceColumns* const> traces_;
     HarmonicPart part_;
+    HarmonicColumns::Set drawn_;
     bool timesChecked_;
     std::vector<std::exception_ptr> errors_;
     std::atomic<std::size_t> next_{0};
@@ -130,10 +134,10 @@ class FillJob {
 };
 
 void ClearChannels(std::span<AnalogColumns> analog, std::span<const std::size_t> channels,
-                   HarmonicPart part) {
+                   HarmonicPart part, HarmonicColumns::Set drawn) {
     for (const std::size_t c : channels) {
         if (part == HarmonicPart::Drawing) {
-            analog[c].harmonics.Clear();
+            analog[c].harmonics.Clear(drawn);
         } else {
             analog[c].fundamental.Clear();
         }
@@ -159,11 +163,12 @@ void FillChannelsHarmonics(std::span<const double> xMs, std::span<AnalogColumns>
             CheckNominalFrequency(frequency, channelIds[channels.front()]);
             CheckSampleTimes(xMs, channelIds[channels.front()]);
         } catch (...) {
-            ClearChannels(analog, channels, options.part);
+            ClearChannels(analog, channels, options.part, options.drawn);
             throw;
         }
     }
-    FillJob job(xMs, analog, frequency, channelIds, channels, options.traces, options.part, true);
+    FillJob job(xMs, analog, frequency, channelIds, channels, options.traces, options.part,
+                options.drawn, true);
     const unsigned threads = FillThreads(options.threads, channels.size());
     // With a poll to answer, the calling thread only waits, even for one worker.
     if (threads <= 1 && !options.poll) {
@@ -180,7 +185,7 @@ void FillChannelsHarmonics(std::span<const double> xMs, std::span<AnalogColumns>
             // The workers end at their next pause and are joined before the job goes away.
             job.Stop();
             workers.clear();
-            ClearChannels(analog, channels, options.part);
+            ClearChannels(analog, channels, options.part, options.drawn);
             throw;
         }
         workers.clear();
@@ -188,7 +193,7 @@ void FillChannelsHarmonics(std::span<const double> xMs, std::span<AnalogColumns>
     try {
         job.RethrowFirstError();
     } catch (...) {
-        ClearChannels(analog, channels, options.part);
+        ClearChannels(analog, channels, options.part, options.drawn);
         throw;
     }
 }

@@ -23,6 +23,8 @@ struct ParallelFillOptions {
     // The results kept: the drawing columns (AnalogColumns::harmonics) or the fundamental in
     // double (AnalogColumns::fundamental).
     HarmonicPart part = HarmonicPart::Drawing;
+    // Of the drawing columns, the ones filled (the others are left as they are).
+    HarmonicColumns::Set drawn = HarmonicColumns::kAll;
 };
 
 // Fills the harmonic columns (of options.part) of the analog channels `channels` (indices into

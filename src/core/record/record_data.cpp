@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -19,11 +18,41 @@ void HarmonicColumns::Clear() noexcept {
     rms5.clear();
 }
 
-void HarmonicColumns::Reserve(std::size_t n) {
-    for (std::vector<float>* column : {&rms1, &rms2, &rms3, &rms5}) {
-        column->reserve(n);
-        AskForHugePages(column->data(), column->capacity() * sizeof(float));
+void HarmonicColumns::Clear(Set which) noexcept {
+    for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
+        if (Holds(which, k)) {
+            Column(k).clear();
+        }
     }
+}
+
+void HarmonicColumns::Reserve(std::size_t n) {
+    Reserve(n, kAll);
+}
+
+void HarmonicColumns::Reserve(std::size_t n, Set which) {
+    for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
+        if (Holds(which, k)) {
+            std::vector<float>& column = Column(k);
+            column.reserve(n);
+            AskForHugePages(column.data(), column.capacity() * sizeof(float));
+        }
+    }
+}
+
+bool HarmonicColumns::Filled(Set which, std::size_t n) const noexcept {
+    for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
+        if (Holds(which, k) && (n == 0 || Rms(k).size() != n)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<float>& HarmonicColumns::Column(std::size_t k) noexcept {
+    std::vector<float>* columns[] = {&rms1, &rms2, &rms3, &rms5};
+    static_assert(std::size(columns) == kHarmonicOrders.size());
+    return *columns[k];
 }
 
 const std::vector<float>& HarmonicColumns::Rms(std::size_t k) const noexcept {

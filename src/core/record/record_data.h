@@ -10,18 +10,35 @@
 namespace faultscope {
 
 // Per-sample results of the harmonic analysis of one analog channel, kept for drawing the
-// harmonic curves: RMS of harmonics 1, 2, 3 and 5 and the angle of the fundamental in degrees
-// (65535 where it is undefined), each rounded once to the nearest float from the analysis in
-// double. Numbers the user reads are never taken from here: they are computed in double at their
-// sample (see FundamentalColumns for the series formulas read).
+// harmonic curves: RMS of harmonics 1, 2, 3 and 5, each rounded once to the nearest float from
+// the analysis in double, and only of the harmonics whose curves were asked for. Numbers the user
+// reads are never taken from here: they are computed in double at their sample (see
+// FundamentalColumns for the series formulas read).
 struct HarmonicColumns {
     std::vector<float> rms1;
     std::vector<float> rms2;
     std::vector<float> rms3;
     std::vector<float> rms5;
 
+    // A set of the columns: bit k stands for harmonic kHarmonicOrders[k].
+    using Set = std::uint8_t;
+    static constexpr Set kAll = (1U << kHarmonicOrders.size()) - 1;
+    [[nodiscard]] static constexpr Set Only(std::size_t k) noexcept {
+        return static_cast<Set>(1U << k);
+    }
+    [[nodiscard]] static constexpr bool Holds(Set set, std::size_t k) noexcept {
+        return ((set >> k) & 1U) != 0;
+    }
+
     void Clear() noexcept;
+    // Empties the columns of `which` only.
+    void Clear(Set which) noexcept;
     void Reserve(std::size_t n);
+    // Reserves `n` samples in the columns of `which` only.
+    void Reserve(std::size_t n, Set which);
+    // Every column of `which` holds `n` > 0 samples.
+    [[nodiscard]] bool Filled(Set which, std::size_t n) const noexcept;
+    [[nodiscard]] std::vector<float>& Column(std::size_t k) noexcept;
     [[nodiscard]] std::size_t size() const noexcept { return rms1.size(); }
     // The RMS column of harmonic kHarmonicOrders[k].
     [[nodiscard]] const std::vector<float>& Rms(std::size_t k) const noexcept;

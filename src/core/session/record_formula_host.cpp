@@ -81,7 +81,7 @@ void RecordFormulaHost::AfterAllDataLoad(AnalogColumns& columns) {
 
 void FillFormulaChannelHarmonics(const LoadedRecord& record, FormulaChannelColumns& channel,
                                  HarmonicPart part, const HarmonicRequest& request) {
-    if (HasHarmonicPart(channel.columns, part)) {
+    if (HasHarmonicPart(channel.columns, part, request.drawn)) {
         return;
     }
     const std::span<const double> x =
@@ -91,7 +91,7 @@ void FillFormulaChannelHarmonics(const LoadedRecord& record, FormulaChannelColum
     const std::string ids[] = {channel.info.ch_id};
     const std::size_t first[] = {0};
     FillChannelsHarmonics(x, std::span(&channel.columns, 1), record.cfg.freq, ids, first,
-                          {request.threads, request.poll, {}, part});
+                          {request.threads, request.poll, {}, part, request.drawn});
 }
 
 void RecordFormulaHost::ChannelFailed(AnalogColumns& columns) {

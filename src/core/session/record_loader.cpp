@@ -1,5 +1,7 @@
 #include "core/session/record_loader.h"
 
+#include <bit>
+
 #include <algorithm>
 
 #include "core/analysis/harmonic_trace.h"
@@ -153,7 +155,10 @@ LoadedRecord LoadRecord(const QString& path, const LoadOptions& options) {
 void CheckHarmonicMemory(std::uint64_t samples, std::size_t channels,
                          const HarmonicRequest& request) {
     const std::uint64_t perSample =
-        request.part == HarmonicPart::Drawing ? HarmonicBytesPerSample() : 2 * sizeof(double);
+        request.part == HarmonicPart::Drawing
+            ? HarmonicBytesPerSample() / kHarmonicOrders.size() *
+                  static_cast<std::uint64_t>(std::popcount(unsigned{request.drawn}))
+            : 2 * sizeof(double);
     // Each worker widens one channel's samples to doubles while it analyses them.
     const std::uint64_t needed =
         samples * (perSample * channels + sizeof(double) * FillThreads(request.threads, channels));
@@ -165,7 +170,7 @@ void FillHarmonicsOf(LoadedRecord& record, std::span<const std::size_t> channels
                      const HarmonicRequest& request) {
     std::vector<std::size_t> missing;
     for (const std::size_t c : channels) {
-        if (!HasHarmonicPart(record.data.analog.at(c), request.part)) {
+        if (!HasHarmonicPart(record.data.analog.at(c), request.part, request.drawn)) {
             missing.push_back(c);
         }
     }
@@ -175,7 +180,7 @@ void FillHarmonicsOf(LoadedRecord& record, std::span<const std::size_t> channels
     CheckHarmonicMemory(record.data.SampleCount(), missing.size(), request);
     const std::vector<std::string> ids = ChannelIds(record.cfg);
     FillChannelsHarmonics(record.data.xMs, record.data.analog, record.cfg.freq, ids, missing,
-                          {request.threads, request.poll, {}, request.part});
+                          {request.threads, request.poll, {}, request.part, request.drawn});
 }
 
 }  // namespace faultscope

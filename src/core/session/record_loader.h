@@ -69,6 +69,8 @@ struct HarmonicRequest {
     // As in ParallelFillOptions: called about every 30 ms with the channels done; may throw.
     std::function<void(std::size_t channelsDone)> poll;
     std::uint64_t memoryBudget = 0;  // bytes the fill may take; 0: what the system has available
+    // Of the drawing columns, the ones to fill: only the curves the user shows.
+    HarmonicColumns::Set drawn = HarmonicColumns::kAll;
 };
 
 // Fills the harmonic columns of request.part of the analog channels `channels` that are still

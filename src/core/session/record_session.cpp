@@ -10,9 +10,9 @@
 namespace faultscope {
 namespace {
 
-void DropPart(AnalogColumns& columns, HarmonicPart part) {
+void DropPart(AnalogColumns& columns, HarmonicPart part, HarmonicColumns::Set drawn) {
     if (part == HarmonicPart::Drawing) {
-        columns.harmonics = {};
+        columns.harmonics.Clear(drawn);
     } else {
         columns.fundamental = {};
     }
@@ -20,12 +20,13 @@ void DropPart(AnalogColumns& columns, HarmonicPart part) {
 
 // What an analysis that stopped part way had filled: every channel or none.
 void DropHarmonics(RecordData& data, std::span<const std::size_t> recorded,
-                   std::span<FormulaChannelColumns* const> formulas, HarmonicPart part) {
+                   std::span<FormulaChannelColumns* const> formulas, HarmonicPart part,
+                   HarmonicColumns::Set drawn) {
     for (const std::size_t c : recorded) {
-        DropPart(data.analog[c], part);
+        DropPart(data.analog[c], part, drawn);
     }
     for (FormulaChannelColumns* channel : formulas) {
-        DropPart(channel->columns, part);
+        DropPart(channel->columns, part, drawn);
     }
 }
 
@@ -79,7 +80,8 @@ std::ptrdiff_t RecordSession::SetCursorSample(std::ptrdiff_t sample) noexcept {
 }
 
 RecordSession::AnalysisResult RecordSession::AnalyseMissing(HarmonicPart part,
-                                                            std::span<const std::size_t> channels) {
+                                                            std::span<const std::size_t> channels,
+                                                            HarmonicColumns::Set drawn) {
     if (analysing_) {
         return AnalysisResult::Cancelled;
     }
@@ -87,7 +89,7 @@ RecordSession::AnalysisResult RecordSession::AnalyseMissing(HarmonicPart part,
     std::vector<std::size_t> missing;
     const auto check = [&](std::size_t c) {
         const AnalogColumns& ch = record_.data.analog[c];
-        if (ch.size() > 0 && !HasHarmonicPart(ch, part) &&
+        if (ch.size() > 0 && !HasHarmonicPart(ch, part, drawn) &&
             std::ranges::find(missing, c) == missing.end()) {
             missing.push_back(c);
         }
@@ -106,7 +108,7 @@ RecordSession::AnalysisResult RecordSession::AnalyseMissing(HarmonicPart part,
     std::vector<FormulaChannelColumns*> formulas;
     for (std::size_t i = 0; channels.empty() && i < formulaChannels_.size(); ++i) {
         if (formulaChannels_[i].columns.size() > 0 &&
-            !HasHarmonicPart(formulaChannels_[i].columns, part)) {
+            !HasHarmonicPart(formulaChannels_[i].columns, part, drawn)) {
             formulas.push_back(&formulaChannels_[i]);
         }
     }
@@ -125,7 +127,7 @@ RecordSession::AnalysisResult RecordSession::AnalyseMissing(HarmonicPart part,
         feedback_.started(missing.size() + formulas.size());
     }
     std::size_t before = 0;  // channels done before the running fill
-    HarmonicRequest request{.part = part};
+    HarmonicRequest request{.part = part, .drawn = drawn};
     request.poll = [this, &before](std::size_t done) {
         if (feedback_.progress) {
             feedback_.progress(before + done);
@@ -145,11 +147,11 @@ RecordSession::AnalysisResult RecordSession::AnalyseMissing(HarmonicPart part,
             ++before;
         }
     } catch (const LoadCancelled&) {
-        DropHarmonics(record_.data, missing, formulas, part);
+        DropHarmonics(record_.data, missing, formulas, part, drawn);
         end();
         return AnalysisResult::Cancelled;
     } catch (...) {
-        DropHarmonics(record_.data, missing, formulas, part);
+        DropHarmonics(record_.data, missing, formulas, part, drawn);
         end();
         throw;
     }

@@ -89,11 +89,13 @@ class RecordSession {
 
     enum class AnalysisResult { NothingMissing, Analysed, Cancelled };
     // Analyses `part` of every analog channel, formula channels included, that lacks it (only of
-    // those in `channels`, indices of recorded channels, when any are given), on worker threads. A
+    // those in `channels`, indices of recorded channels, when any are given; of the drawing
+    // columns, only those of `drawn`, the curves shown), on worker threads. A
     // cancel keeps nothing, and the next call tries again; so does a call while one runs
     // (Cancelled). Raises LoadError when the analysis refuses the record or its results would not
     // fit into memory; nothing is kept then either.
-    AnalysisResult AnalyseMissing(HarmonicPart part, std::span<const std::size_t> channels = {});
+    AnalysisResult AnalyseMissing(HarmonicPart part, std::span<const std::size_t> channels = {},
+                                  HarmonicColumns::Set drawn = HarmonicColumns::kAll);
     // An analysis on demand is running.
     [[nodiscard]] bool Analysing() const noexcept { return analysing_; }
 

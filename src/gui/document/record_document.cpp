@@ -167,10 +167,14 @@ void RecordDocument::ShowFormulaChannel(AnalogStrip& strip, const AnalogColumns&
     strip.SetColumns(x.first(std::min(x.size(), columns.size())), columns);
     const AnalogStrip& first = *analogStrips_->ChtList().front();
     // A channel is analysed when its curves are first shown; shown curves need it at once.
-    const bool curvesShown = std::ranges::any_of(
-        kHarmonicOrders, [&first](int harmonic) { return first.HarmonicVisible(harmonic); });
-    if (curvesShown) {
-        EnsureHarmonics();
+    HarmonicColumns::Set shown = 0;
+    for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
+        if (first.HarmonicVisible(kHarmonicOrders[k])) {
+            shown |= HarmonicColumns::Only(k);
+        }
+    }
+    if (shown != 0) {
+        EnsureHarmonics(shown);
     }
     for (const int harmonic : kHarmonicOrders) {
         strip.SetHarmonicVisible(harmonic, first.HarmonicVisible(harmonic));
@@ -322,11 +326,11 @@ void RecordDocument::TimeLineXZoom() {
     }
 }
 
-bool RecordDocument::EnsureHarmonics() {
+bool RecordDocument::EnsureHarmonics(HarmonicColumns::Set drawn) {
     if (analogStrips_ == nullptr || session_.Analysing()) {
         return false;
     }
-    const auto result = session_.AnalyseMissing(HarmonicPart::Drawing);
+    const auto result = session_.AnalyseMissing(HarmonicPart::Drawing, {}, drawn);
     if (result != RecordSession::AnalysisResult::Analysed) {
         return result == RecordSession::AnalysisResult::NothingMissing;
     }
@@ -353,7 +357,7 @@ void RecordDocument::ChtVisible(int harmonic, bool visible) {
         return;
     }
     // A curve whose analysis was cancelled stays hidden.
-    if (visible && !EnsureHarmonics()) {
+    if (visible && !EnsureHarmonics(HarmonicColumns::Only(HarmonicIndex(harmonic)))) {
         return;
     }
     for (AnalogStrip* strip : analogStrips_->DisplayList()) {

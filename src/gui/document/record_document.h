@@ -67,12 +67,13 @@ class RecordDocument : public QObject {
     void ChtVisible(int harmonic, bool visible);
     // The harmonic columns of the record's analog channels are empty after loading: the
     // readouts and vector diagrams compute their numbers at the cursor. The curves need the
-    // columns themselves: this analyses every channel not analysed yet, on worker threads, and
+    // columns themselves: this analyses, for the curves of `drawn`, every channel not analysed
+    // for them yet, on worker threads, and
     // binds the curves to the results. False when the user cancelled it (or one is running
     // already): nothing is kept, and the next call tries again. Raises LoadError when the
     // analysis refuses the record or its results would not fit into memory ("Недостаточно
     // памяти"); nothing is kept then either.
-    bool EnsureHarmonics();
+    bool EnsureHarmonics(HarmonicColumns::Set drawn);
     // The same for the fundamental in double that formulas read (Dn, ANGLEn).
     bool EnsureFundamentals();
     // Whether the curve of `harmonic` is shown (as on the first strip in display order).

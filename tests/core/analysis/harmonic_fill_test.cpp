@@ -235,6 +235,22 @@ TEST(FillHarmonics, FirstSamplesRepeatTheResultsOneCycleLater) {
     }
 }
 
+TEST(FillHarmonics, FillsOnlyTheCurvesAskedForAndLeavesTheOthers) {
+    const std::vector<double> x = SampleTimes(3000, 1000.0);
+    const std::vector<double> y = Waveform(x, 50.0, 1.0, {{1, 50.0, 33.0}, {3, 5.0, 0.0}}, 0.5);
+    HarmonicColumns all;
+    FillHarmonics(x, y, 50.0, all);
+    HarmonicColumns some;
+    some.rms1.assign(x.size(), 7.0F);  // an earlier fill's, kept
+    FillHarmonics(x, y, 50.0, some, {.drawn = HarmonicColumns::Only(1) | HarmonicColumns::Only(3)});
+    EXPECT_EQ(some.rms1, std::vector<float>(x.size(), 7.0F));
+    EXPECT_EQ(some.rms2, all.rms2);
+    EXPECT_TRUE(some.rms3.empty());
+    EXPECT_EQ(some.rms5, all.rms5);
+    EXPECT_TRUE(some.Filled(HarmonicColumns::Only(1) | HarmonicColumns::Only(3), x.size()));
+    EXPECT_FALSE(some.Filled(HarmonicColumns::kAll, x.size()));
+}
+
 TEST(FillHarmonics, RejectsBadInputAndLeavesNoResults) {
     std::vector<double> x = SampleTimes(100, 1000.0);
     const std::vector<double> y(x.size(), 1.0);

@@ -99,6 +99,40 @@ TEST(RecordSession, ACancelledAnalysisKeepsNothingAndTheNextOneRuns) {
               session.Record().data.analog.size());
 }
 
+TEST(RecordSession, AnalysesOnlyTheCurvesShownAndACancelKeepsTheEarlierOnes) {
+    QTemporaryDir dir;
+    const QString base = dir.filePath("long");
+    ASSERT_TRUE(tools::WriteLargeRecord(base, 100000));
+    RecordSession session;
+    session.Load(base + ".cfg", {});
+    const auto first = HarmonicColumns::Only(0);
+    const auto fifth = HarmonicColumns::Only(3);
+    const auto analysed = [&](HarmonicColumns::Set drawn) {
+        std::size_t n = 0;
+        for (const AnalogColumns& ch : session.Record().data.analog) {
+            n += HasHarmonicPart(ch, HarmonicPart::Drawing, drawn) ? 1 : 0;
+        }
+        return n;
+    };
+    const std::size_t channels = session.Record().data.analog.size();
+    EXPECT_EQ(session.AnalyseMissing(HarmonicPart::Drawing, {}, first),
+              RecordSession::AnalysisResult::Analysed);
+    EXPECT_EQ(analysed(first), channels);
+    EXPECT_EQ(analysed(HarmonicColumns::Only(1)), 0u);
+    EXPECT_EQ(session.AnalyseMissing(HarmonicPart::Drawing, {}, first),
+              RecordSession::AnalysisResult::NothingMissing);
+
+    session.SetAnalysisFeedback({{}, [&](std::size_t) { session.Cancel(); }, {}});
+    EXPECT_EQ(session.AnalyseMissing(HarmonicPart::Drawing, {}, fifth),
+              RecordSession::AnalysisResult::Cancelled);
+    EXPECT_EQ(analysed(first), channels);
+    EXPECT_EQ(analysed(fifth), 0u);
+    session.SetAnalysisFeedback({});
+    EXPECT_EQ(session.AnalyseMissing(HarmonicPart::Drawing, {}, fifth),
+              RecordSession::AnalysisResult::Analysed);
+    EXPECT_EQ(analysed(first | fifth), channels);
+}
+
 // The demo record in `dir` with a view template of `lyt`.
 void WriteDemoWithTemplate(const QTemporaryDir& dir, const QString& lyt) {
     for (const char* ext : {".cfg", ".dat"}) {

@@ -168,10 +168,16 @@ TEST_F(FormulaChannelWindowTest, AZeroSequenceChannelIsMadeSavedAndBackAtTheNext
                          (analog[0].Value(i) + analog[1].Value(i) + analog[2].Value(i)) / 3)
             << i;
     }
-    // Analysed when its curves are first shown, as a recorded channel is.
+    // Analysed when its curves are first shown, as a recorded channel is, and only for them.
     EXPECT_TRUE(made->harmonics.rms1.empty());
     doc->ChtVisible(1, true);
     EXPECT_EQ(made->harmonics.rms1.size(), made->size());
+    EXPECT_EQ(analog[0].harmonics.rms1.size(), analog[0].size());
+    EXPECT_TRUE(made->harmonics.rms3.empty());
+    EXPECT_TRUE(analog[0].harmonics.rms3.empty());
+    doc->ChtVisible(3, true);
+    EXPECT_EQ(made->harmonics.rms3.size(), made->size());
+    doc->ChtVisible(3, false);
     doc->ChtVisible(1, false);
     EXPECT_EQ(i0->CursorPoint(), 200);
     EXPECT_TRUE(i0->ReadoutText().startsWith("Y = "));
