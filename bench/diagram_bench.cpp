@@ -1,6 +1,7 @@
 // A cursor move with two vector diagrams and six time labels open: the diagrams read the strips'
 // one-cycle sums at the new sample, taken once per move, and repaint, so the cost must not grow
-// with the record's length.
+// with the record's length. BM_DiagramFollowCursorGivenRecord does the same on the record named
+// by FAULTSCOPE_BENCH_RECORD, to set against the 10 000-sample case of the same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,11 +28,11 @@ struct OpenRecord {
     std::unique_ptr<RecordWindow> window;
     std::vector<PhasorDiagram*> diagrams;
 
-    explicit OpenRecord(std::uint32_t samples) : window(std::make_unique<RecordWindow>(nullptr)) {
+    explicit OpenRecord(const QString& path) : window(std::make_unique<RecordWindow>(nullptr)) {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->resize(kWidth, kHeight);
         window->show();
-        window->LoadRecordFile(bench::LargeRecordBase(samples) + ".cfg", TextEncoding::Windows);
+        window->LoadRecordFile(path, TextEncoding::Windows);
         QApplication::processEvents();
         for (int i = 0; i < 6; ++i) {
             window->AddTimeLabel();
@@ -48,8 +49,8 @@ void Paint(QWidget& widget, QImage& image) {
     widget.render(&painter);
 }
 
-void BM_DiagramFollowCursor(benchmark::State& state) {
-    OpenRecord record(static_cast<std::uint32_t>(state.range(0)));
+void FollowCursor(benchmark::State& state, const QString& path) {
+    OpenRecord record(path);
     RecordDocument* doc = record.window->Document();
     const Axis* axis = doc->TimeLineView()->BottomAxis();
     // Two places a fifth and four fifths into the record, visited in turn.
@@ -69,11 +70,22 @@ void BM_DiagramFollowCursor(benchmark::State& state) {
         benchmark::DoNotOptimize(panel.constBits());
     }
 }
+
+void BM_DiagramFollowCursor(benchmark::State& state) {
+    FollowCursor(state,
+                 bench::LargeRecordBase(static_cast<std::uint32_t>(state.range(0))) + ".cfg");
+}
 BENCHMARK(BM_DiagramFollowCursor)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace faultscope
 
 int main(int argc, char** argv) {
+    if (const QString given = qEnvironmentVariable("FAULTSCOPE_BENCH_RECORD"); !given.isEmpty()) {
+        benchmark::RegisterBenchmark(
+            "BM_DiagramFollowCursorGivenRecord",
+            [given](benchmark::State& state) { faultscope::FollowCursor(state, given); })
+            ->Unit(benchmark::kMicrosecond);
+    }
     return faultscope::bench::RunWithWindows(argc, argv);
 }
