@@ -12,16 +12,14 @@
 namespace faultscope {
 
 void HarmonicColumns::Clear() noexcept {
-    rms1.clear();
-    rms2.clear();
-    rms3.clear();
-    rms5.clear();
+    Clear(kAll);
 }
 
+// The memory goes back too: a column of a long record is hundreds of megabytes.
 void HarmonicColumns::Clear(Set which) noexcept {
     for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
         if (Holds(which, k)) {
-            Column(k).clear();
+            Column(k) = std::vector<float>();
         }
     }
 }

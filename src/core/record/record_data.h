@@ -30,8 +30,9 @@ struct HarmonicColumns {
         return ((set >> k) & 1U) != 0;
     }
 
+    // Empties the columns and gives their memory back.
     void Clear() noexcept;
-    // Empties the columns of `which` only.
+    // The same for the columns of `which` only.
     void Clear(Set which) noexcept;
     void Reserve(std::size_t n);
     // Reserves `n` samples in the columns of `which` only.

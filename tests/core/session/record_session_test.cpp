@@ -127,6 +127,9 @@ TEST(RecordSession, AnalysesOnlyTheCurvesShownAndACancelKeepsTheEarlierOnes) {
               RecordSession::AnalysisResult::Cancelled);
     EXPECT_EQ(analysed(first), channels);
     EXPECT_EQ(analysed(fifth), 0u);
+    for (const AnalogColumns& ch : session.Record().data.analog) {
+        EXPECT_EQ(ch.harmonics.rms5.capacity(), 0u) << "the cancelled fill's memory is given back";
+    }
     session.SetAnalysisFeedback({});
     EXPECT_EQ(session.AnalyseMissing(HarmonicPart::Drawing, {}, fifth),
               RecordSession::AnalysisResult::Analysed);
