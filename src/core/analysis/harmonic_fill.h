@@ -45,8 +45,9 @@ struct HarmonicFillOptions {
 enum class HarmonicPart { Drawing, Fundamental };
 
 // The columns of `part` in a channel (of the drawing columns, those of `drawn`), filled or not.
-[[nodiscard]] inline bool HasHarmonicPart(const AnalogColumns& ch, HarmonicPart part,
-                                          HarmonicColumns::Set drawn = HarmonicColumns::kAll) {
+[[nodiscard]] inline bool HasHarmonicPart(
+    const AnalogColumns& ch, HarmonicPart part,
+    HarmonicColumns::Set drawn = HarmonicColumns::kAll) noexcept {
     if (part == HarmonicPart::Drawing) {
         return ch.harmonics.Filled(drawn, ch.size());
     }

@@ -25,7 +25,7 @@ class FillJob {
     FillJob(std::span<const double> xMs, std::span<AnalogColumns> analog, double frequency,
             std::span<const std::string> channelIds, std::span<const std::size_t> channels,
             std::span<HarmonicTraceColumns* const> traces, HarmonicPart part,
-            HarmonicColumns::Set drawn, bool timesChecked)
+            HarmonicColumns::Set drawn)
         : xMs_(xMs),
           analog_(analog),
           frequency_(frequency),
@@ -34,7 +34,6 @@ class FillJob {
           traces_(traces),
           part_(part),
           drawn_(drawn),
-          timesChecked_(timesChecked),
           errors_(channels.size()) {}
 
     // Takes channels until none is left or the job is stopped.
@@ -107,7 +106,8 @@ class FillJob {
                                           .pump = &pump,
                                           .trace = trace,
                                           .gapSamples = gaps,
-                                          .timesChecked = timesChecked_,
+                                          // Checked once before the job.
+                                          .timesChecked = true,
                                           .drawn = drawn_};
         if (part_ == HarmonicPart::Drawing) {
             FillHarmonics(xMs_, y, frequency_, ch.harmonics, options);
@@ -124,7 +124,6 @@ class FillJob {
     std::span<HarmonicTraceColumns* const> traces_;
     HarmonicPart part_;
     HarmonicColumns::Set drawn_;
-    bool timesChecked_;
     std::vector<std::exception_ptr> errors_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
@@ -168,7 +167,7 @@ void FillChannelsHarmonics(std::span<const double> xMs, std::span<AnalogColumns>
         }
     }
     FillJob job(xMs, analog, frequency, channelIds, channels, options.traces, options.part,
-                options.drawn, true);
+                options.drawn);
     const unsigned threads = FillThreads(options.threads, channels.size());
     // With a poll to answer, the calling thread only waits, even for one worker.
     if (threads <= 1 && !options.poll) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -93,8 +94,9 @@ void AskForHugePages(const void* data, std::size_t bytes) noexcept {
 #endif
 }
 
-std::uint64_t HarmonicBytesPerSample() noexcept {
-    return kHarmonicOrders.size() * ElementBytes<decltype(HarmonicColumns::rms1)>();
+std::uint64_t HarmonicBytesPerSample(HarmonicColumns::Set drawn) noexcept {
+    return static_cast<std::uint64_t>(std::popcount(unsigned{drawn})) *
+           ElementBytes<decltype(HarmonicColumns::rms1)>();
 }
 
 std::uint64_t BytesPerSample(const RecordConfig& cfg, std::size_t analysedChannels) {

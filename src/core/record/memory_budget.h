@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/record/record_config.h"
+#include "core/record/record_data.h"
 
 namespace faultscope {
 
@@ -12,7 +13,8 @@ namespace faultscope {
 [[nodiscard]] std::uint64_t AvailableMemory();
 
 // Bytes one sample of one analog channel takes in the drawing columns of its harmonic analysis.
-[[nodiscard]] std::uint64_t HarmonicBytesPerSample() noexcept;
+[[nodiscard]] std::uint64_t HarmonicBytesPerSample(
+    HarmonicColumns::Set drawn = HarmonicColumns::kAll) noexcept;
 
 // Asks the system to back the whole 2 MiB pages inside `bytes` at `data` with huge pages, where
 // it offers them on request: a column of millions of samples then costs a page fault per 2 MiB

@@ -1,7 +1,5 @@
 #include "core/session/record_loader.h"
 
-#include <bit>
-
 #include <algorithm>
 
 #include "core/analysis/harmonic_trace.h"
@@ -154,11 +152,9 @@ LoadedRecord LoadRecord(const QString& path, const LoadOptions& options) {
 
 void CheckHarmonicMemory(std::uint64_t samples, std::size_t channels,
                          const HarmonicRequest& request) {
-    const std::uint64_t perSample =
-        request.part == HarmonicPart::Drawing
-            ? HarmonicBytesPerSample() / kHarmonicOrders.size() *
-                  static_cast<std::uint64_t>(std::popcount(unsigned{request.drawn}))
-            : 2 * sizeof(double);
+    const std::uint64_t perSample = request.part == HarmonicPart::Drawing
+                                        ? HarmonicBytesPerSample(request.drawn)
+                                        : 2 * sizeof(double);
     // Each worker widens one channel's samples to doubles while it analyses them.
     const std::uint64_t needed =
         samples * (perSample * channels + sizeof(double) * FillThreads(request.threads, channels));

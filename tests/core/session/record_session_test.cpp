@@ -17,12 +17,20 @@ QString Demo() {
     return QString::fromStdString((test::SourceDir() / "examples" / "demo.cfg").string());
 }
 
-std::size_t CountAnalysed(const LoadedRecord& record, HarmonicPart part) {
+std::size_t CountAnalysed(const LoadedRecord& record, HarmonicPart part,
+                          HarmonicColumns::Set drawn = HarmonicColumns::kAll) {
     std::size_t n = 0;
     for (const AnalogColumns& ch : record.data.analog) {
-        n += HasHarmonicPart(ch, part) ? 1 : 0;
+        n += HasHarmonicPart(ch, part, drawn) ? 1 : 0;
     }
     return n;
+}
+
+// A record in `dir` long enough that the workers are still busy when the calling thread first
+// polls; empty when it could not be written.
+QString LongRecord(const QTemporaryDir& dir) {
+    const QString base = dir.filePath("long");
+    return tools::WriteLargeRecord(base, 100000) ? base + ".cfg" : QString();
 }
 
 TEST(RecordSession, AnEmptySessionHasNoCursorAndNothingToAnalyse) {
@@ -78,12 +86,11 @@ TEST(RecordSession, AnalysesOnDemandOnlyWhatIsMissingAndOnlyTheChannelsAsked) {
 }
 
 TEST(RecordSession, ACancelledAnalysisKeepsNothingAndTheNextOneRuns) {
-    // Long enough that the workers are still busy when the calling thread first polls.
     QTemporaryDir dir;
-    const QString base = dir.filePath("long");
-    ASSERT_TRUE(tools::WriteLargeRecord(base, 100000));
+    const QString record = LongRecord(dir);
+    ASSERT_FALSE(record.isEmpty());
     RecordSession session;
-    session.Load(base + ".cfg", {});
+    session.Load(record, {});
     int finished = 0;
     session.SetAnalysisFeedback({{}, [&](std::size_t) { session.Cancel(); }, [&] { ++finished; }});
     EXPECT_EQ(session.AnalyseMissing(HarmonicPart::Drawing),
@@ -101,18 +108,14 @@ TEST(RecordSession, ACancelledAnalysisKeepsNothingAndTheNextOneRuns) {
 
 TEST(RecordSession, AnalysesOnlyTheCurvesShownAndACancelKeepsTheEarlierOnes) {
     QTemporaryDir dir;
-    const QString base = dir.filePath("long");
-    ASSERT_TRUE(tools::WriteLargeRecord(base, 100000));
+    const QString record = LongRecord(dir);
+    ASSERT_FALSE(record.isEmpty());
     RecordSession session;
-    session.Load(base + ".cfg", {});
+    session.Load(record, {});
     const auto first = HarmonicColumns::Only(0);
     const auto fifth = HarmonicColumns::Only(3);
     const auto analysed = [&](HarmonicColumns::Set drawn) {
-        std::size_t n = 0;
-        for (const AnalogColumns& ch : session.Record().data.analog) {
-            n += HasHarmonicPart(ch, HarmonicPart::Drawing, drawn) ? 1 : 0;
-        }
-        return n;
+        return CountAnalysed(session.Record(), HarmonicPart::Drawing, drawn);
     };
     const std::size_t channels = session.Record().data.analog.size();
     EXPECT_EQ(session.AnalyseMissing(HarmonicPart::Drawing, {}, first),
