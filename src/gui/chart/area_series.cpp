@@ -20,6 +20,8 @@ void AreaSeries::SetData(std::span<const double> x, const SampleColumn& level) {
     }
     x_ = x;
     level_ = level;
+    rectsView_.reset();
+    rects_.clear();
     emit changed();
 }
 
@@ -28,6 +30,20 @@ void AreaSeries::Clear() {
 }
 
 void AreaSeries::Draw(QPainter& painter, const PlotGeometry& geometry) {
+    const PlotView view = PlotView::Of(geometry);
+    if (rectsView_ != view) {
+        rects_ = FillRects(geometry);
+        rectsView_ = view;
+    }
+    if (rects_.empty()) {
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Color());
+    painter.drawRects(rects_.data(), static_cast<int>(rects_.size()));
+}
+
+std::vector<QRect> AreaSeries::FillRects(const PlotGeometry& geometry) const {
     const double left = geometry.PixelToX(geometry.FirstColumn());
     const double right = geometry.PixelToX(geometry.LastColumn() + 1.0);
     auto first = std::lower_bound(x_.begin(), x_.end(), left) - x_.begin();
@@ -38,7 +54,7 @@ void AreaSeries::Draw(QPainter& painter, const PlotGeometry& geometry) {
     const int lastColumn = static_cast<int>(std::floor(geometry.LastColumn()));
     const int bottomRow = static_cast<int>(std::floor(geometry.LastRow()));
     if (last - first < 2 || lastColumn < firstColumn) {
-        return;
+        return {};
     }
     // The highest level reached in each pixel column, as the row it fills from. A column takes
     // the steps whose span holds its centre, and a step narrower than a pixel still takes the
@@ -46,22 +62,28 @@ void AreaSeries::Draw(QPainter& painter, const PlotGeometry& geometry) {
     const AxisMapping toColumn = geometry.XMapping();
     const AxisMapping toRow = geometry.YMapping();
     const double topLimit = std::floor(geometry.FirstRow()) - 1.0;
+    const auto column = [&](std::ptrdiff_t i) {
+        return std::clamp(toColumn(x_[static_cast<std::size_t>(i)]), firstColumn - 1.0,
+                          lastColumn + 2.0);
+    };
     std::vector<int> tops(static_cast<std::size_t>(lastColumn - firstColumn + 1), bottomRow + 1);
+    double x0 = column(first);
     for (auto i = first; i + 1 < last; ++i) {
-        const double x0 = std::clamp(toColumn(x_[i]), firstColumn - 1.0, lastColumn + 2.0);
-        const double x1 = std::clamp(toColumn(x_[i + 1]), firstColumn - 1.0, lastColumn + 2.0);
-        if (!(x1 > x0)) {
+        const double x1 = column(i + 1);
+        const double start = x0;
+        x0 = x1;
+        if (!(x1 > start)) {
             continue;
         }
-        const double y = std::max(toRow(level_[i]), topLimit);
+        const double y = std::max(toRow(level_[static_cast<std::size_t>(i)]), topLimit);
         if (!(y <= bottomRow + 0.5)) {
             continue;  // below the plot, or not a number
         }
-        const int row = static_cast<int>(std::ceil(y - 0.5));
-        int c0 = static_cast<int>(std::ceil(x0 - 0.5));
-        int c1 = static_cast<int>(std::ceil(x1 - 0.5)) - 1;
+        const int row = CeilPixel(y - 0.5);
+        int c0 = CeilPixel(start - 0.5);
+        int c1 = CeilPixel(x1 - 0.5) - 1;
         if (c1 < c0) {
-            c0 = c1 = static_cast<int>(std::floor(x0));
+            c0 = c1 = FloorPixel(start);
         }
         c0 = std::max(c0, firstColumn);
         c1 = std::min(c1, lastColumn);
@@ -83,9 +105,7 @@ void AreaSeries::Draw(QPainter& painter, const PlotGeometry& geometry) {
         }
         c = end;
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Color());
-    painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+    return rects;
 }
 
 }  // namespace faultscope

@@ -3,7 +3,10 @@
 #include "core/record/sample_column.h"
 #include "gui/chart/series.h"
 
+#include <QRect>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace faultscope {
 
@@ -27,8 +30,14 @@ class AreaSeries : public Series {
     void Draw(QPainter& painter, const PlotGeometry& geometry) override;
 
   private:
+    [[nodiscard]] std::vector<QRect> FillRects(const PlotGeometry& geometry) const;
+
     std::span<const double> x_;
     SampleColumn level_;
+    // The fill of the last view drawn: painting it again (the cursor moved, a window was
+    // uncovered) reads no samples. Reset with the columns.
+    std::optional<PlotView> rectsView_;
+    std::vector<QRect> rects_;
 };
 
 }  // namespace faultscope

@@ -185,15 +185,8 @@ void LineSeries::DrawPolyline(QPainter& painter, const PlotGeometry& geometry, s
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-LineSeries::EnvelopeView LineSeries::ViewOf(const PlotGeometry& geometry) noexcept {
-    return {geometry.plot.left(),    geometry.plot.top(),     geometry.plot.width(),
-            geometry.plot.height(),  geometry.x->Minimum(),   geometry.x->Maximum(),
-            geometry.y->Minimum(),   geometry.y->Maximum(),   geometry.x->MinOffset(),
-            geometry.x->MaxOffset(), geometry.y->MinOffset(), geometry.y->MaxOffset()};
-}
-
 void LineSeries::DrawEnvelope(QPainter& painter, const PlotGeometry& geometry) const {
-    const EnvelopeView view = ViewOf(geometry);
+    const PlotView view = PlotView::Of(geometry);
     if (strokesView_ != view) {
         strokes_ = EnvelopeStrokes(geometry);
         strokesView_ = view;
@@ -301,7 +294,9 @@ std::vector<QRect> LineSeries::EnvelopeStrokes(const PlotGeometry& geometry) con
     // Rows beyond these are clipped away whatever their distance, so strokes stop there.
     const double topRow = std::floor(geometry.FirstRow()) - 1.0;
     const double bottomRow = std::floor(geometry.LastRow()) + 1.0;
-    const auto row = [&](double value) { return std::floor(std::clamp(value, topRow, bottomRow)); };
+    const auto row = [&](double value) {
+        return static_cast<double>(FloorPixel(std::clamp(value, topRow, bottomRow)));
+    };
 
     // The raster engine runs a line between the centres of its end pixels; follow it so that
     // the strokes meet where the full line would cross from one column into the next. The
@@ -311,7 +306,7 @@ std::vector<QRect> LineSeries::EnvelopeStrokes(const PlotGeometry& geometry) con
             return std::numeric_limits<double>::quiet_NaN();
         }
         const auto centre = [](const QPointF& p) {
-            return QPointF(std::floor(p.x()) + 0.5, std::floor(p.y()) + 0.5);
+            return QPointF(FloorPixel(p.x()) + 0.5, FloorPixel(p.y()) + 0.5);
         };
         const QPointF from = centre(PixelOf(toColumn, toRow, i - 1));
         const QPointF to = centre(PixelOf(toColumn, toRow, i));

@@ -76,17 +76,9 @@ class LineSeries : public Series {
     SampleColumn y_;
     // Built when first needed, shared with every other view of the same column.
     mutable std::shared_ptr<const EnvelopePyramid> pyramid_;
-    // Everything the strokes of an envelope follow from besides the columns.
-    struct EnvelopeView {
-        double left, top, width, height;
-        double xMin, xMax, yMin, yMax;
-        int xMinOffset, xMaxOffset, yMinOffset, yMaxOffset;
-        bool operator==(const EnvelopeView&) const = default;
-    };
-    static EnvelopeView ViewOf(const PlotGeometry& geometry) noexcept;
     // The strokes of the last envelope and the view they were drawn for: painting the same view
     // again (the cursor moved, a window was uncovered) reads no samples. Reset with the columns.
-    mutable std::optional<EnvelopeView> strokesView_;
+    mutable std::optional<PlotView> strokesView_;
     mutable std::vector<QRect> strokes_;
 };
 

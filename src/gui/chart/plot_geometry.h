@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QRectF>
+#include <optional>
 
 namespace faultscope {
 
@@ -50,5 +51,33 @@ struct PlotGeometry {
         return font;
     }
 };
+
+// Everything a series' pixels follow from besides its columns: the plot rectangle and both axes'
+// ranges and end offsets. A series that keeps what it drew for one view redraws it from what it
+// kept while the view stays equal.
+struct PlotView {
+    double left, top, width, height;
+    double xMin, xMax, yMin, yMax;
+    int xMinOffset, xMaxOffset, yMinOffset, yMaxOffset;
+    bool operator==(const PlotView&) const = default;
+
+    [[nodiscard]] static PlotView Of(const PlotGeometry& geometry) noexcept {
+        return {geometry.plot.left(),    geometry.plot.top(),     geometry.plot.width(),
+                geometry.plot.height(),  geometry.x->Minimum(),   geometry.x->Maximum(),
+                geometry.y->Minimum(),   geometry.y->Maximum(),   geometry.x->MinOffset(),
+                geometry.x->MaxOffset(), geometry.y->MinOffset(), geometry.y->MaxOffset()};
+    }
+};
+
+// Floor and ceiling of a pixel coordinate, for coordinates well inside the range of int: inline
+// arithmetic where std::floor may be a call into the maths library on every point.
+[[nodiscard]] inline int FloorPixel(double coordinate) noexcept {
+    const int truncated = static_cast<int>(coordinate);
+    return truncated - static_cast<int>(static_cast<double>(truncated) > coordinate);
+}
+[[nodiscard]] inline int CeilPixel(double coordinate) noexcept {
+    const int truncated = static_cast<int>(coordinate);
+    return truncated + static_cast<int>(static_cast<double>(truncated) < coordinate);
+}
 
 }  // namespace faultscope
