@@ -42,6 +42,15 @@ class EnvelopePyramid {
     [[nodiscard]] bool IsDrawable(std::size_t i) const noexcept { return values_.IsDrawable(i); }
     // Extent of the drawable values at indices [first, last).
     [[nodiscard]] ValueExtent Query(std::size_t first, std::size_t last) const noexcept;
+    // The extents of consecutive ranges [starts[k], starts[k + 1]) into out[k], read together
+    // (starts ascend within the column, out is one shorter, `calm` as long as starts). Where the
+    // blocks around a boundary between two ranges lie within what the whole blocks of both ranges
+    // already reach, the samples at that boundary are not read, and calm[k] says so: the values of
+    // samples starts[k] - 1 and starts[k] lie within both out[k - 1] and out[k]. Elsewhere calm[k]
+    // is false, the first and the last boundary included. On a long record this leaves the ranges'
+    // ragged ends, a cache miss each, unread nearly everywhere.
+    void RangeExtents(std::span<const std::size_t> starts, std::span<ValueExtent> out,
+                      std::span<std::uint8_t> calm) const noexcept;
     // Bytes taken by the levels.
     [[nodiscard]] std::size_t LevelBytes() const noexcept;
 
@@ -68,6 +77,14 @@ class EnvelopePyramid {
     template <typename T>
     [[nodiscard]] ValueExtent QueryLevels(const Levels<T>& levels, std::size_t first,
                                           std::size_t last) const noexcept;
+    // Adds the blocks [first, last) of `level` to `bounds`, climbing while a whole block of the
+    // level above fits.
+    template <typename T>
+    static void AddLevelBlocks(const Levels<T>& levels, std::size_t level, std::size_t first,
+                               std::size_t last, Bounds<T>& bounds) noexcept;
+    template <typename T>
+    void RangeExtentsOf(const Levels<T>& levels, std::span<const std::size_t> starts,
+                        std::span<ValueExtent> out, std::span<std::uint8_t> calm) const noexcept;
     // The values the bounds of raw numbers or values stand for.
     template <typename T>
     [[nodiscard]] ValueExtent ToValues(const Bounds<T>& bounds) const noexcept;

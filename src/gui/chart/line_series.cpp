@@ -319,14 +319,20 @@ std::vector<QRect> LineSeries::EnvelopeStrokes(const PlotGeometry& geometry) con
     std::vector<QRect> strokes;
     strokes.reserve(columns);
     const std::vector<std::size_t>& starts = ColumnStartsOf(geometry, firstColumn, lastColumn);
-    std::size_t begin = starts.front();
-    double leftCrossing = crossing(begin, firstColumn);
+    // Where the samples on both sides of a column boundary lie within both columns' extents, the
+    // line's crossing there reaches no row the two strokes do not, and is not worked out.
+    std::vector<ValueExtent> extents(columns);
+    std::vector<std::uint8_t> calm(starts.size());
+    pyramid.RangeExtents(starts, extents, calm);
+    double leftCrossing = crossing(starts.front(), firstColumn);
     for (int column = firstColumn; column <= lastColumn; ++column) {
         const double boundary = column + 1.0;
-        const std::size_t end = starts[static_cast<std::size_t>(column - firstColumn) + 1];
-        const double rightCrossing = crossing(end, boundary);
+        const auto at = static_cast<std::size_t>(column - firstColumn) + 1;
+        const std::size_t end = starts[at];
+        const double rightCrossing =
+            calm[at] != 0 ? std::numeric_limits<double>::quiet_NaN() : crossing(end, boundary);
         ValueExtent rows;
-        const ValueExtent values = pyramid.Query(begin, end);
+        const ValueExtent& values = extents[at - 1];
         if (!values.IsEmpty()) {
             rows.Add(row(toRow(values.max)));
             rows.Add(row(toRow(values.min)));
@@ -342,7 +348,6 @@ std::vector<QRect> LineSeries::EnvelopeStrokes(const PlotGeometry& geometry) con
             const int top = static_cast<int>(rows.min);
             strokes.emplace_back(column, top, 1, static_cast<int>(rows.max) - top + 1);
         }
-        begin = end;
         leftCrossing = rightCrossing;
     }
     return strokes;

@@ -1,6 +1,7 @@
 #include "gui/chart/envelope_pyramid.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -115,6 +116,73 @@ TEST(EnvelopePyramid, ColumnsInTheirOwnNumbersMatchAFullScan) {
     // Two 16-bit numbers per block of the first level, and an eighth of that above it.
     const EnvelopePyramid raw(cases[0].column);
     EXPECT_LE(raw.LevelBytes(), kSize / EnvelopePyramid::kFirstBlock * 4 * 8 / 7 + 64);
+}
+
+// Ranges as pixel columns cut a column: a few to many thousands of samples each, on noisy
+// sines with gaps and values that are not finite, in doubles and in 16-bit raw numbers. Every
+// extent matches a full scan, and a boundary called calm has both neighbouring samples within
+// both ranges' extents.
+TEST(EnvelopePyramid, RangesReadTogetherMatchAFullScan) {
+    std::mt19937 random(5);
+    constexpr std::size_t kSize = 300000;
+    std::vector<double> values(kSize);
+    std::vector<std::uint8_t> gaps(kSize);
+    std::vector<std::int16_t> raw(kSize);
+    std::normal_distribution<double> noise(0.0, 300.0);
+    for (std::size_t i = 0; i < kSize; ++i) {
+        const double wave = 20000.0 * std::sin(static_cast<double>(i) * 0.0314) + noise(random);
+        raw[i] = static_cast<std::int16_t>(std::clamp(wave, -32000.0, 32000.0));
+        values[i] = wave;
+        gaps[i] = i % 9973 < 40 ? 1 : 0;
+    }
+    raw[kSize / 3] = 32767;  // outside the range below: a gap
+    values[kSize / 2] = NAN;
+    values[kSize / 2 + 700] = INFINITY;
+    const SampleColumn doubles(std::span<const double>(values), gaps);
+    const SampleColumn raw16(std::span<const std::int16_t>(raw),
+                             RawScale{-0.5, 3.0, -32000.0, 32000.0});
+    for (const SampleColumn* column : {&doubles, &raw16}) {
+        const EnvelopePyramid pyramid(*column);
+        for (const double width : {3.0, 40.0, 150.0, 700.0, 3100.0, 26000.0}) {
+            std::vector<std::size_t> starts;
+            for (double at = static_cast<double>(random() % 1000); at < kSize; at += width) {
+                starts.push_back(static_cast<std::size_t>(at));
+            }
+            std::vector<ValueExtent> out(starts.size() - 1);
+            std::vector<std::uint8_t> calm(starts.size(), 7);
+            pyramid.RangeExtents(starts, out, calm);
+            std::size_t calmCount = 0;
+            for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+                const ValueExtent expected = ScanColumn(*column, starts[k], starts[k + 1]);
+                ASSERT_EQ(out[k].IsEmpty(), expected.IsEmpty()) << width << ", range " << k;
+                if (!expected.IsEmpty()) {
+                    ASSERT_EQ(out[k].min, expected.min) << width << ", range " << k;
+                    ASSERT_EQ(out[k].max, expected.max) << width << ", range " << k;
+                }
+            }
+            ASSERT_EQ(calm.front(), 0);
+            ASSERT_EQ(calm.back(), 0);
+            for (std::size_t k = 1; k + 1 < starts.size(); ++k) {
+                ASSERT_LE(calm[k], 1);
+                if (calm[k] == 0) {
+                    continue;
+                }
+                ++calmCount;
+                for (const std::size_t i : {starts[k] - 1, starts[k]}) {
+                    if (column->IsDrawable(i)) {
+                        for (const ValueExtent& side : {out[k - 1], out[k]}) {
+                            ASSERT_GE((*column)[i], side.min) << width << ", boundary " << k;
+                            ASSERT_LE((*column)[i], side.max) << width << ", boundary " << k;
+                        }
+                    }
+                }
+            }
+            // Ranges of many cycles leave most boundaries unread.
+            if (width > 1000.0) {
+                EXPECT_GT(calmCount, starts.size() / 2) << width;
+            }
+        }
+    }
 }
 
 TEST(EnvelopePyramid, ViewsOfOneColumnShareItsPyramidWhileOneHoldsIt) {
