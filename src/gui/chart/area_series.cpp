@@ -62,46 +62,56 @@ std::vector<QRect> AreaSeries::FillRects(const PlotGeometry& geometry) const {
     const AxisMapping toColumn = geometry.XMapping();
     const AxisMapping toRow = geometry.YMapping();
     const double topLimit = std::floor(geometry.FirstRow()) - 1.0;
-    const auto column = [&](std::ptrdiff_t i) {
-        return std::clamp(toColumn(x_[static_cast<std::size_t>(i)]), firstColumn - 1.0,
-                          lastColumn + 2.0);
+    // The columns and rows of every step first, in loops without branches.
+    const auto count = static_cast<std::size_t>(last - first);
+    std::vector<double> columns(count);
+    std::vector<double> rows(count);
+    level_.Read(static_cast<std::size_t>(first), rows);
+    for (std::size_t k = 0; k < count; ++k) {
+        columns[k] = std::clamp(toColumn(x_[static_cast<std::size_t>(first) + k]),
+                                firstColumn - 1.0, lastColumn + 2.0);
+        rows[k] = std::max(toRow(rows[k]), topLimit);
+    }
+    // Two spare slots on each side take the marks of steps beyond the plot, so that the ends of
+    // a step are marked without a test; only the columns between them are walked.
+    constexpr int kSpare = 2;
+    std::vector<int> tops(static_cast<std::size_t>(lastColumn - firstColumn + 1 + 2 * kSpare),
+                          bottomRow + 1);
+    const auto top = [&](int c) -> int& {
+        return tops[static_cast<std::size_t>(c - firstColumn + kSpare)];
     };
-    std::vector<int> tops(static_cast<std::size_t>(lastColumn - firstColumn + 1), bottomRow + 1);
-    double x0 = column(first);
-    for (auto i = first; i + 1 < last; ++i) {
-        const double x1 = column(i + 1);
-        const double start = x0;
-        x0 = x1;
-        if (!(x1 > start)) {
-            continue;
-        }
-        const double y = std::max(toRow(level_[static_cast<std::size_t>(i)]), topLimit);
-        if (!(y <= bottomRow + 0.5)) {
-            continue;  // below the plot, or not a number
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        const double start = columns[k];
+        const double end = columns[k + 1];
+        const double y = rows[k];
+        if (!(end > start) || !(y <= bottomRow + 0.5)) {
+            continue;  // no width, below the plot, or not a number
         }
         const int row = CeilPixel(y - 0.5);
         int c0 = CeilPixel(start - 0.5);
-        int c1 = CeilPixel(x1 - 0.5) - 1;
+        int c1 = CeilPixel(end - 0.5) - 1;
         if (c1 < c0) {
             c0 = c1 = FloorPixel(start);
         }
-        c0 = std::max(c0, firstColumn);
-        c1 = std::min(c1, lastColumn);
-        for (int c = c0; c <= c1; ++c) {
-            int& top = tops[static_cast<std::size_t>(c - firstColumn)];
-            top = std::min(top, row);
+        // Both ends lie within the spare slots: start within [first - 1, last + 2], so c0 and a
+        // narrow step's column too, and c1 within [first - 2, last + 1].
+        top(c0) = std::min(top(c0), row);
+        top(c1) = std::min(top(c1), row);
+        const int inFirst = std::max(c0 + 1, firstColumn);
+        const int inLast = std::min(c1 - 1, lastColumn);
+        for (int c = inFirst; c <= inLast; ++c) {
+            top(c) = std::min(top(c), row);
         }
     }
     // Columns of one level make one rectangle, which the raster engine fills in wide spans.
     std::vector<QRect> rects;
-    for (std::size_t c = 0; c < tops.size();) {
-        std::size_t end = c + 1;
-        while (end < tops.size() && tops[end] == tops[c]) {
+    for (int c = firstColumn; c <= lastColumn;) {
+        int end = c + 1;
+        while (end <= lastColumn && top(end) == top(c)) {
             ++end;
         }
-        if (tops[c] <= bottomRow) {
-            rects.emplace_back(firstColumn + static_cast<int>(c), tops[c],
-                               static_cast<int>(end - c), bottomRow - tops[c] + 1);
+        if (top(c) <= bottomRow) {
+            rects.emplace_back(c, top(c), end - c, bottomRow - top(c) + 1);
         }
         c = end;
     }
