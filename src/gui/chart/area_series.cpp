@@ -22,6 +22,8 @@ void AreaSeries::SetData(std::span<const double> x, const SampleColumn& level) {
     level_ = level;
     rectsView_.reset();
     rects_.clear();
+    rowsKey_.reset();
+    rows_.clear();
     emit changed();
 }
 
@@ -43,7 +45,28 @@ void AreaSeries::Draw(QPainter& painter, const PlotGeometry& geometry) {
     painter.drawRects(rects_.data(), static_cast<int>(rects_.size()));
 }
 
-std::vector<QRect> AreaSeries::FillRects(const PlotGeometry& geometry) const {
+const std::vector<int>& AreaSeries::RowsOf(const PlotGeometry& geometry) {
+    const AxisMapping toRow = geometry.YMapping();
+    const double topLimit = std::floor(geometry.FirstRow()) - 1.0;
+    const int bottomRow = static_cast<int>(std::floor(geometry.LastRow()));
+    const RowsKey key = {toRow.start, toRow.min, toRow.scale, topLimit,
+                         static_cast<double>(bottomRow)};
+    if (rowsKey_ == key && rows_.size() == level_.size()) {
+        return rows_;
+    }
+    std::vector<double> levels(level_.size());
+    level_.Read(0, levels);
+    rows_.resize(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const double y = std::max(toRow(levels[i]), topLimit);
+        // A level below the plot, or not a number, marks nothing.
+        rows_[i] = y <= bottomRow + 0.5 ? CeilPixel(y - 0.5) : kNoRow;
+    }
+    rowsKey_ = key;
+    return rows_;
+}
+
+std::vector<QRect> AreaSeries::FillRects(const PlotGeometry& geometry) {
     const double left = geometry.PixelToX(geometry.FirstColumn());
     const double right = geometry.PixelToX(geometry.LastColumn() + 1.0);
     auto first = std::lower_bound(x_.begin(), x_.end(), left) - x_.begin();
@@ -60,17 +83,13 @@ std::vector<QRect> AreaSeries::FillRects(const PlotGeometry& geometry) const {
     // the steps whose span holds its centre, and a step narrower than a pixel still takes the
     // column it starts in, so that a short pulse stays visible however far out the view is.
     const AxisMapping toColumn = geometry.XMapping();
-    const AxisMapping toRow = geometry.YMapping();
-    const double topLimit = std::floor(geometry.FirstRow()) - 1.0;
-    // The columns and rows of every step first, in loops without branches.
+    const std::vector<int>& rows = RowsOf(geometry);
+    // The columns of every step first, in a loop without branches.
     const auto count = static_cast<std::size_t>(last - first);
     std::vector<double> columns(count);
-    std::vector<double> rows(count);
-    level_.Read(static_cast<std::size_t>(first), rows);
     for (std::size_t k = 0; k < count; ++k) {
         columns[k] = std::clamp(toColumn(x_[static_cast<std::size_t>(first) + k]),
                                 firstColumn - 1.0, lastColumn + 2.0);
-        rows[k] = std::max(toRow(rows[k]), topLimit);
     }
     // Two spare slots on each side take the marks of steps beyond the plot, so that the ends of
     // a step are marked without a test; only the columns between them are walked.
@@ -83,11 +102,10 @@ std::vector<QRect> AreaSeries::FillRects(const PlotGeometry& geometry) const {
     for (std::size_t k = 0; k + 1 < count; ++k) {
         const double start = columns[k];
         const double end = columns[k + 1];
-        const double y = rows[k];
-        if (!(end > start) || !(y <= bottomRow + 0.5)) {
-            continue;  // no width, below the plot, or not a number
+        if (!(end > start)) {
+            continue;
         }
-        const int row = CeilPixel(y - 0.5);
+        const int row = rows[static_cast<std::size_t>(first) + k];
         int c0 = CeilPixel(start - 0.5);
         int c1 = CeilPixel(end - 0.5) - 1;
         if (c1 < c0) {

@@ -4,6 +4,8 @@
 #include "gui/chart/series.h"
 
 #include <QRect>
+#include <array>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,7 +32,12 @@ class AreaSeries : public Series {
     void Draw(QPainter& painter, const PlotGeometry& geometry) override;
 
   private:
-    [[nodiscard]] std::vector<QRect> FillRects(const PlotGeometry& geometry) const;
+    [[nodiscard]] std::vector<QRect> FillRects(const PlotGeometry& geometry);
+    // The row each step's level fills from, kNoRow where it lies below the plot or is not a
+    // number; kept while the vertical axis and the plot's rows stay.
+    [[nodiscard]] const std::vector<int>& RowsOf(const PlotGeometry& geometry);
+    static constexpr int kNoRow = std::numeric_limits<int>::max();
+    using RowsKey = std::array<double, 5>;
 
     std::span<const double> x_;
     SampleColumn level_;
@@ -38,6 +45,8 @@ class AreaSeries : public Series {
     // uncovered) reads no samples. Reset with the columns.
     std::optional<PlotView> rectsView_;
     std::vector<QRect> rects_;
+    std::optional<RowsKey> rowsKey_;
+    std::vector<int> rows_;
 };
 
 }  // namespace faultscope
