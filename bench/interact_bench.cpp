@@ -3,8 +3,9 @@
 // a drag of the overview band, a right-drag zoom, wheel zoom, clicks that move the cursor,
 // Home/End, "Назад", showing a harmonic curve. The counters are the slowest step and the median
 // (target: every step within one frame at 60 Hz, 16 ms; on FAULTSCOPE_BENCH_RECORD, the median
-// within 1.3 times that of the 10 000-sample record). FAULTSCOPE_BENCH_STEPS=1 prints every
-// step's time.
+// within 1.3 times that of the 10 000-sample record). Showing the first harmonic curve analyses
+// every channel, with progress and "Отмена" on a long record, so the slowest step besides it
+// and its own time are reported too. FAULTSCOPE_BENCH_STEPS=1 prints every step's time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -70,8 +71,14 @@ class Session {
     QImage image_{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
 };
 
-std::vector<std::function<void(Session&)>> Steps() {
+struct Sequence {
     std::vector<std::function<void(Session&)>> steps;
+    std::size_t analysisStep = 0;  // the step that shows the first harmonic curve
+};
+
+Sequence Steps() {
+    Sequence sequence;
+    std::vector<std::function<void(Session&)>>& steps = sequence.steps;
     const auto add = [&](int times, const std::function<void(Session&)>& step) {
         for (int i = 0; i < times; ++i) {
             steps.push_back(step);
@@ -108,6 +115,7 @@ std::vector<std::function<void(Session&)>> Steps() {
     steps.push_back([](Session& s) { QTest::keyClick(&s.Window(), Qt::Key_Home); });
     steps.push_back([](Session& s) { QTest::keyClick(&s.Window(), Qt::Key_End); });
     add(4, [](Session& s) { s.Doc().XZoomBack(); });
+    sequence.analysisStep = steps.size();
     steps.push_back([](Session& s) { s.Doc().ChtVisible(1, true); });
     add(2, [](Session& s) { s.Wheel(s.Strip(), 0.5, 1, Qt::ControlModifier); });
     for (const double share : {0.3, 0.7}) {
@@ -118,13 +126,16 @@ std::vector<std::function<void(Session&)>> Steps() {
     steps.push_back([](Session& s) { s.Doc().XZoomIn(); });
     add(3, [](Session& s) { QTest::keyClick(&s.Window(), Qt::Key_Right); });
     steps.push_back([](Session& s) { s.Doc().XZoomReset(); });
-    return steps;
+    return sequence;
 }
 
 void Interact(benchmark::State& state, const QString& path) {
-    const std::vector<std::function<void(Session&)>> steps = Steps();
+    const Sequence sequence = Steps();
+    const std::vector<std::function<void(Session&)>>& steps = sequence.steps;
     std::vector<double> slowest;
     std::vector<double> medians;
+    std::vector<double> slowestDrawing;
+    std::vector<double> analysis;
     for (auto _ : state) {
         state.PauseTiming();
         Session session(path);
@@ -144,15 +155,23 @@ void Interact(benchmark::State& state, const QString& path) {
                 std::fprintf(stderr, "step %zu: %.2f ms\n", k + 1, ms[k]);
             }
         }
+        analysis.push_back(ms[sequence.analysisStep]);
+        std::vector<double> drawing = ms;
+        drawing.erase(drawing.begin() + static_cast<std::ptrdiff_t>(sequence.analysisStep));
+        slowestDrawing.push_back(*std::max_element(drawing.begin(), drawing.end()));
         std::sort(ms.begin(), ms.end());
         slowest.push_back(ms.back());
         medians.push_back(ms[ms.size() / 2]);
     }
-    std::sort(slowest.begin(), slowest.end());
-    std::sort(medians.begin(), medians.end());
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
     state.counters["steps"] = static_cast<double>(steps.size());
-    state.counters["slowest_ms"] = slowest[slowest.size() / 2];
-    state.counters["median_ms"] = medians[medians.size() / 2];
+    state.counters["slowest_ms"] = median(slowest);
+    state.counters["median_ms"] = median(medians);
+    state.counters["slowest_drawing_ms"] = median(slowestDrawing);
+    state.counters["analysis_ms"] = median(analysis);
 }
 
 void BM_InteractRecord(benchmark::State& state) {

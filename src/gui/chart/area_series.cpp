@@ -108,9 +108,11 @@ std::vector<QRect> AreaSeries::FillRects(const PlotGeometry& geometry) {
         const int row = rows[static_cast<std::size_t>(first) + k];
         int c0 = CeilPixel(start - 0.5);
         int c1 = CeilPixel(end - 0.5) - 1;
-        if (c1 < c0) {
-            c0 = c1 = FloorPixel(start);
-        }
+        // Chosen, not branched on: where steps and columns are about as wide, either is as likely.
+        const bool narrow = c1 < c0;
+        const int startColumn = FloorPixel(start);
+        c0 = narrow ? startColumn : c0;
+        c1 = narrow ? startColumn : c1;
         // Both ends lie within the spare slots: start within [first - 1, last + 2], so c0 and a
         // narrow step's column too, and c1 within [first - 2, last + 1].
         top(c0) = std::min(top(c0), row);
