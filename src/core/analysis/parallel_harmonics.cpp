@@ -97,8 +97,11 @@ class FillJob {
             0);
         HarmonicTraceColumns* trace = traces_.empty() ? nullptr : traces_[k];
         if (y.size() != ch.size()) {
+            // Readied before the resize writes it.
+            y = std::vector<double>();
+            y.reserve(ch.size());
+            PrepareForWriting(y.data(), ch.size() * sizeof(double));
             y.resize(ch.size());
-            AskForHugePages(y.data(), y.size() * sizeof(double));
         }
         ch.Samples().Read(0, y);
         const std::vector<std::size_t> gaps = GapSamples(ch.Samples());

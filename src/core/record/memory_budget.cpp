@@ -79,18 +79,27 @@ std::uint64_t AvailableMemory() {
     return std::min({SystemAvailable(), GroupAvailable(), AddressSpaceAvailable()});
 }
 
-void AskForHugePages(const void* data, std::size_t bytes) noexcept {
+void PrepareForWriting(const void* data, std::size_t bytes) noexcept {
+    if (data == nullptr || bytes == 0) {
+        return;
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-    if (data != nullptr && first < last) {
-        static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
+    const std::uintptr_t firstHuge = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t lastHuge = (begin + bytes) & ~(kHugePage - 1);
+    if (firstHuge < lastHuge) {
+        static_cast<void>(
+            madvise(reinterpret_cast<void*>(firstHuge), lastHuge - firstHuge, MADV_HUGEPAGE));
     }
-#else
-    static_cast<void>(data);
-    static_cast<void>(bytes);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    // Mapping the pages writable leaves their contents as they are, so pages shared with other
+    // allocations at the ends are safe to include.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = begin & ~(page - 1);
+    const std::uintptr_t last = (begin + bytes + page - 1) & ~(page - 1);
+    static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE));
 #endif
 }
 

@@ -16,10 +16,12 @@ namespace faultscope {
 [[nodiscard]] std::uint64_t HarmonicBytesPerSample(
     HarmonicColumns::Set drawn = HarmonicColumns::kAll) noexcept;
 
-// Asks the system to back the whole 2 MiB pages inside `bytes` at `data` with huge pages, where
-// it offers them on request: a column of millions of samples then costs a page fault per 2 MiB
-// instead of per 4 KiB when it is first written. A hint only; nothing changes where it is refused.
-void AskForHugePages(const void* data, std::size_t bytes) noexcept;
+// Readies the `bytes` at `data`, about to be written whole, for writing: their whole 2 MiB pages
+// backed by huge pages where the system offers them on request, and every page mapped in one
+// call (where the system can), instead of a page fault at each 4 KiB the first write reaches —
+// on a virtual machine each fault costs several times the zeroing of its page. Hints only:
+// nothing changes where they are refused, and the contents stay as they are.
+void PrepareForWriting(const void* data, std::size_t bytes) noexcept;
 
 // Bytes one sample takes in the columns of a record of `cfg`: its time, per analog channel its
 // value and gap flag, and the harmonic results of the `analysedChannels` channels analysed while

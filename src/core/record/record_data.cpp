@@ -33,7 +33,7 @@ void HarmonicColumns::Reserve(std::size_t n, Set which) {
         if (Holds(which, k)) {
             std::vector<float>& column = Column(k);
             column.reserve(n);
-            AskForHugePages(column.data(), column.capacity() * sizeof(float));
+            PrepareForWriting(column.data(), column.capacity() * sizeof(float));
         }
     }
 }
