@@ -118,7 +118,7 @@ TEST(EnvelopePyramid, ColumnsInTheirOwnNumbersMatchAFullScan) {
     EXPECT_LE(raw.LevelBytes(), kSize / EnvelopePyramid::kFirstBlock * 4 * 8 / 7 + 64);
 }
 
-// Ranges as pixel columns cut a column: a few to many thousands of samples each, on noisy
+// Ranges as pixel columns cut a column: none, a few or many thousands of samples each, on noisy
 // sines with gaps and values that are not finite, in doubles and in 16-bit raw numbers. Every
 // extent matches a full scan, and a boundary called calm has both neighbouring samples within
 // both ranges' extents.
@@ -147,6 +147,10 @@ TEST(EnvelopePyramid, RangesReadTogetherMatchAFullScan) {
             std::vector<std::size_t> starts;
             for (double at = static_cast<double>(random() % 1000); at < kSize; at += width) {
                 starts.push_back(static_cast<std::size_t>(at));
+                // Now and then a pixel column without a sample, as an uneven time column gives.
+                if (starts.size() % 23 == 0) {
+                    starts.push_back(starts.back());
+                }
             }
             std::vector<ValueExtent> out(starts.size() - 1);
             std::vector<std::uint8_t> calm(starts.size(), 7);
