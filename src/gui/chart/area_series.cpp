@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -54,13 +55,18 @@ const std::vector<int>& AreaSeries::RowsOf(const PlotGeometry& geometry) {
     if (rowsKey_ == key && rows_.size() == level_.size()) {
         return rows_;
     }
-    std::vector<double> levels(level_.size());
-    level_.Read(0, levels);
-    rows_.resize(levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const double y = std::max(toRow(levels[i]), topLimit);
-        // A level below the plot, or not a number, marks nothing.
-        rows_[i] = y <= bottomRow + 0.5 ? CeilPixel(y - 0.5) : kNoRow;
+    rows_.resize(level_.size());
+    // Read in pieces, so that the scratch space stays small for any length.
+    constexpr std::size_t kPiece = 4096;
+    std::array<double, kPiece> levels{};
+    for (std::size_t first = 0; first < rows_.size(); first += kPiece) {
+        const std::size_t n = std::min(kPiece, rows_.size() - first);
+        level_.Read(first, std::span(levels).first(n));
+        for (std::size_t k = 0; k < n; ++k) {
+            const double y = std::max(toRow(levels[k]), topLimit);
+            // A level below the plot, or not a number, marks nothing.
+            rows_[first + k] = y <= bottomRow + 0.5 ? CeilPixel(y - 0.5) : kNoRow;
+        }
     }
     rowsKey_ = key;
     return rows_;

@@ -231,6 +231,18 @@ void EnvelopePyramid::RangeExtentsOf(const Levels<T>& levels, std::span<const st
         right.values.Add(values_.Extent(at, std::min(outerHigh * kFirstBlock, size())));
         return false;
     };
+    // The samples of a range outside its whole top blocks, read exactly: from `from` up to them,
+    // and from them up to `to`.
+    const auto readHead = [&](const Core& core, Reach& reach, std::size_t from) {
+        if (core.IsWhole()) {
+            reach.values.Add(Query(from, core.first * topBlock));
+        }
+    };
+    const auto readTail = [&](const Core& core, Reach& reach, std::size_t to) {
+        if (core.IsWhole()) {
+            reach.values.Add(Query(core.last * topBlock, to));
+        }
+    };
     const auto finish = [&](const Reach& reach) {
         ValueExtent extent = ToValues(reach.bounds);
         extent.Add(reach.values);
@@ -250,9 +262,7 @@ void EnvelopePyramid::RangeExtentsOf(const Levels<T>& levels, std::span<const st
     }
     Reach previousReach;
     Core previous = coreOf(0, previousReach);
-    if (previous.IsWhole()) {
-        previousReach.values.Add(Query(starts[0], previous.first * topBlock));
-    }
+    readHead(previous, previousReach, starts[0]);
     for (std::size_t k = 1; k < n; ++k) {
         prefetch(k + kAhead);
         Reach reach;
@@ -261,20 +271,14 @@ void EnvelopePyramid::RangeExtentsOf(const Levels<T>& levels, std::span<const st
         if (previous.IsWhole() && core.IsWhole()) {
             calm[k] = meet(boundary, previousReach, reach) ? 1 : 0;
         } else {
-            if (previous.IsWhole()) {
-                previousReach.values.Add(Query(previous.last * topBlock, boundary));
-            }
-            if (core.IsWhole()) {
-                reach.values.Add(Query(boundary, core.first * topBlock));
-            }
+            readTail(previous, previousReach, boundary);
+            readHead(core, reach, boundary);
         }
         out[k - 1] = finish(previousReach);
         previousReach = reach;
         previous = core;
     }
-    if (previous.IsWhole()) {
-        previousReach.values.Add(Query(previous.last * topBlock, starts[n]));
-    }
+    readTail(previous, previousReach, starts[n]);
     out[n - 1] = finish(previousReach);
 }
 

@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QRectF>
-#include <optional>
 
 namespace faultscope {
 
