@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -20,13 +21,19 @@ struct FillTargets {
     HarmonicColumns::Set drawn = HarmonicColumns::kAll;
     FundamentalColumns* fundamental = nullptr;
     HarmonicTraceColumns* trace = nullptr;
+    std::shared_ptr<ColumnArena> arena;
 };
 
 // The drawing columns are appended to a block at a time (DrawingWriter): reserved, never zeroed.
 void ResizeColumns(const FillTargets& to, std::size_t count) {
     if (to.drawing != nullptr) {
         to.drawing->Clear(to.drawn);
-        to.drawing->Reserve(count, to.drawn);
+        if (count > 0) {
+            const std::shared_ptr<ColumnArena> arena =
+                to.arena != nullptr ? to.arena
+                                    : MakeDrawingArena(std::popcount(unsigned{to.drawn}), count);
+            to.drawing->Reserve(count, to.drawn, arena);
+        }
     }
     if (to.fundamental != nullptr) {
         to.fundamental->rms.assign(count, 0.0);
@@ -68,7 +75,7 @@ class DrawingWriter {
             if (!HarmonicColumns::Holds(drawn_, k)) {
                 continue;
             }
-            std::vector<float>& column = out_.Column(k);
+            DrawingColumn& column = out_.Column(k);
             for (std::size_t j = 0; j < used_; ++j) {
                 rounded_[j] = DrawingRms(power_[k][j]);
             }
@@ -267,12 +274,28 @@ std::vector<std::size_t> GapSamples(const SampleColumn& column) {
 
 void FillHarmonics(std::span<const double> xMs, std::span<const double> y, double frequency,
                    HarmonicColumns& out, const HarmonicFillOptions& options) {
-    Fill(xMs, y, frequency, {&out, options.drawn, options.fundamental, options.trace}, options);
+    Fill(xMs, y, frequency,
+         {&out, options.drawn, options.fundamental, options.trace, options.arena}, options);
 }
 
 void FillFundamental(std::span<const double> xMs, std::span<const double> y, double frequency,
                      FundamentalColumns& out, const HarmonicFillOptions& options) {
-    Fill(xMs, y, frequency, {nullptr, HarmonicColumns::kAll, &out, options.trace}, options);
+    Fill(xMs, y, frequency, {nullptr, HarmonicColumns::kAll, &out, options.trace, nullptr},
+         options);
+}
+
+std::shared_ptr<ColumnArena> MakeDrawingArena(std::size_t columns, std::size_t samples) {
+    // Below a huge page in all, the columns gain nothing from sharing a mapping.
+    constexpr std::size_t kLeastBytes = std::size_t{2} << 20;
+    if (columns == 0 || samples > std::numeric_limits<std::size_t>::max() / sizeof(float)) {
+        return nullptr;
+    }
+    const std::size_t piece = ColumnArena::PieceBytes(samples * sizeof(float));
+    if (piece > std::numeric_limits<std::size_t>::max() / columns ||
+        piece * columns < kLeastBytes) {
+        return nullptr;
+    }
+    return std::make_shared<ColumnArena>(piece * columns);
 }
 
 float DrawingValue(double value) noexcept {

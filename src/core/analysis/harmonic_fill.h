@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,15 @@ struct HarmonicFillOptions {
     bool timesChecked = false;
     // The drawing columns FillHarmonics writes; the others are left as they are.
     HarmonicColumns::Set drawn = HarmonicColumns::kAll;
+    // The arena the drawing columns are cut from (a fill of many channels shares one); without
+    // one, a fill makes its own when its columns are large enough to share huge pages.
+    std::shared_ptr<ColumnArena> arena;
 };
+
+// An arena for `columns` drawing columns of `samples` samples each, or none when they are too
+// small to gain from one.
+[[nodiscard]] std::shared_ptr<ColumnArena> MakeDrawingArena(std::size_t columns,
+                                                            std::size_t samples);
 
 // The samples of `column` that are gaps, ascending.
 [[nodiscard]] std::vector<std::size_t> GapSamples(const SampleColumn& column);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +36,11 @@ class FillJob {
           traces_(traces),
           part_(part),
           drawn_(drawn),
+          // The drawing columns of every channel are cut from one arena.
+          arena_(
+              part == HarmonicPart::Drawing
+                  ? MakeDrawingArena(channels.size() * std::popcount(unsigned{drawn}), xMs.size())
+                  : nullptr),
           errors_(channels.size()) {}
 
     // Takes channels until none is left or the job is stopped.
@@ -111,7 +118,8 @@ class FillJob {
                                           .gapSamples = gaps,
                                           // Checked once before the job.
                                           .timesChecked = true,
-                                          .drawn = drawn_};
+                                          .drawn = drawn_,
+                                          .arena = arena_};
         if (part_ == HarmonicPart::Drawing) {
             FillHarmonics(xMs_, y, frequency_, ch.harmonics, options);
         } else {
@@ -127,6 +135,7 @@ class FillJob {
     std::span<HarmonicTraceColumns* const> traces_;
     HarmonicPart part_;
     HarmonicColumns::Set drawn_;
+    std::shared_ptr<ColumnArena> arena_;
     std::vector<std::exception_ptr> errors_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};

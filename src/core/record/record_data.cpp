@@ -19,7 +19,7 @@ void HarmonicColumns::Clear() noexcept {
 void HarmonicColumns::Clear(Set which) noexcept {
     for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
         if (Holds(which, k)) {
-            Column(k) = std::vector<float>();
+            Column(k) = DrawingColumn();
         }
     }
 }
@@ -28,10 +28,13 @@ void HarmonicColumns::Reserve(std::size_t n) {
     Reserve(n, kAll);
 }
 
-void HarmonicColumns::Reserve(std::size_t n, Set which) {
+void HarmonicColumns::Reserve(std::size_t n, Set which, const std::shared_ptr<ColumnArena>& arena) {
     for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
         if (Holds(which, k)) {
-            std::vector<float>& column = Column(k);
+            DrawingColumn& column = Column(k);
+            if (column.empty() && arena != nullptr) {
+                column = DrawingColumn(ArenaAllocator<float>(arena));
+            }
             column.reserve(n);
             PrepareForWriting(column.data(), column.capacity() * sizeof(float));
         }
@@ -47,14 +50,14 @@ bool HarmonicColumns::Filled(Set which, std::size_t n) const noexcept {
     return true;
 }
 
-std::vector<float>& HarmonicColumns::Column(std::size_t k) noexcept {
-    std::vector<float>* columns[] = {&rms1, &rms2, &rms3, &rms5};
+DrawingColumn& HarmonicColumns::Column(std::size_t k) noexcept {
+    DrawingColumn* columns[] = {&rms1, &rms2, &rms3, &rms5};
     static_assert(std::size(columns) == kHarmonicOrders.size());
     return *columns[k];
 }
 
-const std::vector<float>& HarmonicColumns::Rms(std::size_t k) const noexcept {
-    const std::vector<float>* columns[] = {&rms1, &rms2, &rms3, &rms5};
+const DrawingColumn& HarmonicColumns::Rms(std::size_t k) const noexcept {
+    const DrawingColumn* columns[] = {&rms1, &rms2, &rms3, &rms5};
     static_assert(std::size(columns) == kHarmonicOrders.size());
     return *columns[k];
 }

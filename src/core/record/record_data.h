@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
+#include "core/record/column_arena.h"
 #include "core/record/harmonic_orders.h"
 #include "core/record/sample_column.h"
 
@@ -14,11 +16,14 @@ namespace faultscope {
 // the analysis in double, and only of the harmonics whose curves were asked for. Numbers the user
 // reads are never taken from here: they are computed in double at their sample (see
 // FundamentalColumns for the series formulas read).
+// A drawing column, cut from the arena of its fill when it has one.
+using DrawingColumn = std::vector<float, ArenaAllocator<float>>;
+
 struct HarmonicColumns {
-    std::vector<float> rms1;
-    std::vector<float> rms2;
-    std::vector<float> rms3;
-    std::vector<float> rms5;
+    DrawingColumn rms1;
+    DrawingColumn rms2;
+    DrawingColumn rms3;
+    DrawingColumn rms5;
 
     // A set of the columns: bit k stands for harmonic kHarmonicOrders[k].
     using Set = std::uint8_t;
@@ -35,14 +40,15 @@ struct HarmonicColumns {
     // The same for the columns of `which` only.
     void Clear(Set which) noexcept;
     void Reserve(std::size_t n);
-    // Reserves `n` samples in the columns of `which` only.
-    void Reserve(std::size_t n, Set which);
+    // Reserves `n` samples in the columns of `which` only; a column still empty takes its memory
+    // from `arena` while that has room.
+    void Reserve(std::size_t n, Set which, const std::shared_ptr<ColumnArena>& arena = nullptr);
     // Every column of `which` holds `n` > 0 samples.
     [[nodiscard]] bool Filled(Set which, std::size_t n) const noexcept;
-    [[nodiscard]] std::vector<float>& Column(std::size_t k) noexcept;
+    [[nodiscard]] DrawingColumn& Column(std::size_t k) noexcept;
     [[nodiscard]] std::size_t size() const noexcept { return rms1.size(); }
     // The RMS column of harmonic kHarmonicOrders[k].
-    [[nodiscard]] const std::vector<float>& Rms(std::size_t k) const noexcept;
+    [[nodiscard]] const DrawingColumn& Rms(std::size_t k) const noexcept;
 };
 
 // The fundamental of one analog channel per sample in double, exactly as the analysis gives it:

@@ -185,7 +185,7 @@ void AnalogStrip::SetColumns(std::span<const double> xMs, const AnalogColumns& c
             series->Clear();
         }
     };
-    const auto drawn = [](const std::vector<float>& column) {
+    const auto drawn = [](const DrawingColumn& column) {
         return SampleColumn(std::span<const float>(column));
     };
     bind(sCurrent1_, drawn(harmonics.rms1));

@@ -243,7 +243,7 @@ TEST(FillHarmonics, FillsOnlyTheCurvesAskedForAndLeavesTheOthers) {
     HarmonicColumns some;
     some.rms1.assign(x.size(), 7.0F);  // an earlier fill's, kept
     FillHarmonics(x, y, 50.0, some, {.drawn = HarmonicColumns::Only(1) | HarmonicColumns::Only(3)});
-    EXPECT_EQ(some.rms1, std::vector<float>(x.size(), 7.0F));
+    EXPECT_EQ(some.rms1, DrawingColumn(x.size(), 7.0F));
     EXPECT_EQ(some.rms2, all.rms2);
     EXPECT_TRUE(some.rms3.empty());
     EXPECT_EQ(some.rms5, all.rms5);

@@ -35,8 +35,8 @@ class ParallelHarmonics : public ::testing::Test {
         }
     }
 
-    template <typename T>
-    static bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    template <typename T, typename A>
+    static bool SameBits(const std::vector<T, A>& a, const std::vector<T, A>& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
     }
 
