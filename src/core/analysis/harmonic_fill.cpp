@@ -53,47 +53,57 @@ float DrawingRms(double power) noexcept {
     return static_cast<float>(std::min(std::sqrt(0.5 * power), kLargest));
 }
 
-// Writes the drawing columns a block of samples at a time: the squared moduli of a block are
-// gathered first, then each column's square roots and roundings run in one loop and are appended
-// to it. The numbers are HarmonicRms rounded by DrawingValue, bit for bit.
+// Writes the drawing columns a block of samples at a time: each column's squared moduli, square
+// roots and roundings run in one loop over the block and are appended to it. The numbers are
+// HarmonicRms rounded by DrawingValue, bit for bit.
 class DrawingWriter {
   public:
     DrawingWriter(HarmonicColumns& out, HarmonicColumns::Set drawn) : out_(out), drawn_(drawn) {}
 
-    void Add(const HarmonicSums& sums) {
-        for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
-            power_[k][used_] = sums.overGap ? std::numeric_limits<double>::quiet_NaN()
-                                            : sums.re[k] * sums.re[k] + sums.im[k] * sums.im[k];
-        }
-        if (++used_ == kBlock) {
-            Flush();
-        }
-    }
-
-    void Flush() {
+    void Add(const SumsBlock& block, std::size_t count) {
+        const bool overGap = std::ranges::any_of(
+            block.overGap.begin(), block.overGap.begin() + static_cast<std::ptrdiff_t>(count),
+            std::identity());
         for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
             if (!HarmonicColumns::Holds(drawn_, k)) {
                 continue;
             }
-            DrawingColumn& column = out_.Column(k);
-            for (std::size_t j = 0; j < used_; ++j) {
-                rounded_[j] = DrawingRms(power_[k][j]);
+            const std::array<double, SumsBlock::kSize>& re = block.re[k];
+            const std::array<double, SumsBlock::kSize>& im = block.im[k];
+            for (std::size_t j = 0; j < count; ++j) {
+                power_[j] = re[j] * re[j] + im[j] * im[j];
             }
+            for (std::size_t j = 0; overGap && j < count; ++j) {
+                if (block.overGap[j]) {
+                    power_[j] = std::numeric_limits<double>::quiet_NaN();
+                }
+            }
+            for (std::size_t j = 0; j < count; ++j) {
+                rounded_[j] = DrawingRms(power_[j]);
+            }
+            DrawingColumn& column = out_.Column(k);
             column.insert(column.end(), rounded_.begin(),
-                          rounded_.begin() + static_cast<std::ptrdiff_t>(used_));
+                          rounded_.begin() + static_cast<std::ptrdiff_t>(count));
         }
-        used_ = 0;
     }
 
   private:
-    static constexpr std::size_t kBlock = 512;
-
     HarmonicColumns& out_;
     HarmonicColumns::Set drawn_;
-    std::array<std::array<double, kBlock>, kHarmonicOrders.size()> power_{};
-    std::array<float, kBlock> rounded_{};
-    std::size_t used_ = 0;
+    std::array<double, SumsBlock::kSize> power_{};
+    std::array<float, SumsBlock::kSize> rounded_{};
 };
+
+// The sums of slot `j` of a block.
+HarmonicSums SumsOf(const SumsBlock& block, std::size_t j) noexcept {
+    HarmonicSums sums{block.window[j]};
+    for (std::size_t h = 0; h < kHarmonicOrders.size(); ++h) {
+        sums.re[h] = block.re[h][j];
+        sums.im[h] = block.im[h][j];
+    }
+    sums.overGap = block.overGap[j];
+    return sums;
+}
 
 // The results other than the drawing columns: the fundamental in double and the trace.
 void Store(const HarmonicSums& sums, std::size_t i, const FillTargets& to) {
@@ -150,6 +160,28 @@ class WindowWalk {
         return {point < length_ ? point + length_ : point, length_};
     }
 
+    // How many samples from `point` on, at most `limit`, have the windows At gives for them
+    // without a new division, of `window`'s length and each ending one sample after the last:
+    // `window` is At(point), and the count is at least 1.
+    [[nodiscard]] std::size_t Run(std::size_t point, const HarmonicWindow& window,
+                                  std::size_t limit) const noexcept {
+        const std::size_t count = xMs_.size();
+        if (count < 2 || window.length != length_) {
+            return 1;
+        }
+        std::size_t k = 1;
+        for (; k < limit; ++k) {
+            const std::size_t p = point + k;
+            const std::size_t later = p + 1 < count ? p + 1 : p;
+            const double spacing = xMs_[later] - xMs_[later - 1];
+            const std::size_t end = p < length_ ? p + length_ : p;
+            if (!(spacing >= low_ && spacing <= high_) || end != window.end + k || end >= count) {
+                break;
+            }
+        }
+        return k;
+    }
+
   private:
     // The spacings that round to `length` with a margin of 1e-9 of their own, far beyond the
     // rounding of the quotient; they also make a window shorter than the record.
@@ -175,31 +207,50 @@ class WindowWalk {
     std::size_t length_ = 0;
 };
 
-// The sliding analysis of every sample in order, each sample's sums handed to `visit`; the input
-// is checked already.
-template <typename Visit>
+// The sliding analysis of every sample in order, a block of samples at a time: `visit` gets the
+// index of the block's first sample, the number of its samples and their sums. The input is
+// checked already.
+template <typename VisitBlock>
 void Slide(std::span<const double> xMs, std::span<const double> y, double frequency,
            std::string_view channelId, ProgressPump* pump, std::span<const std::size_t> gaps,
-           const Visit& visit) {
+           const VisitBlock& visit) {
     const std::size_t count = y.size();
     const double period = (1.0 / frequency) * 1000.0;
     SlidingDftSet sliding(y);
     WindowWalk windows(xMs, period, channelId);
-    HarmonicSums sums;
-    for (std::size_t i = 0; i < count; ++i) {
-        const HarmonicWindow window = windows.At(i);
-        if (IsFullWindow(window, count)) {
-            sliding.SumsInto(window, sums);
-        } else {
-            sums = HarmonicSums{window};
+    // Kept off the stack: a block is about 20 KiB.
+    const auto block = std::make_unique<SumsBlock>();
+    for (std::size_t first = 0; first < count; first += SumsBlock::kSize) {
+        const std::size_t size = std::min(SumsBlock::kSize, count - first);
+        for (std::size_t j = 0; j < size;) {
+            const HarmonicWindow window = windows.At(first + j);
+            if (IsFullWindow(window, count)) {
+                const std::size_t run = windows.Run(first + j, window, size - j);
+                sliding.SumsRun(window, run, *block, j);
+                j += run;
+            } else {
+                for (std::size_t h = 0; h < kHarmonicOrders.size(); ++h) {
+                    block->re[h][j] = 0.0;
+                    block->im[h][j] = 0.0;
+                }
+                block->window[j] = window;
+                ++j;
+            }
         }
-        if (!gaps.empty() && window.length > 0) {
-            const auto next = std::ranges::lower_bound(gaps, window.end + 1 - window.length);
-            sums.overGap = next != gaps.end() && *next <= window.end;
+        for (std::size_t j = 0; j < size; ++j) {
+            const HarmonicWindow& window = block->window[j];
+            bool over = false;
+            if (!gaps.empty() && window.length > 0) {
+                const auto next = std::ranges::lower_bound(gaps, window.end + 1 - window.length);
+                over = next != gaps.end() && *next <= window.end;
+            }
+            block->overGap[j] = over;
         }
-        visit(i, sums);
+        visit(first, size, *block);
         if (pump != nullptr) {
-            pump->Tick(static_cast<std::int64_t>(i + 1));
+            for (std::size_t j = 0; j < size; ++j) {
+                pump->Tick(static_cast<std::int64_t>(first + j + 1));
+            }
         }
     }
 }
@@ -211,20 +262,23 @@ void Fill(std::span<const double> xMs, std::span<const double> y, double frequen
     ResizeColumns(to, y.size());
     try {
         if (to.drawing != nullptr) {
-            // Kept off the stack: a block of squared moduli is 16 KiB.
+            // Kept off the stack with its 3 KiB of scratch.
             const auto writer = std::make_unique<DrawingWriter>(*to.drawing, to.drawn);
             const bool others = to.fundamental != nullptr || to.trace != nullptr;
             Slide(xMs, y, frequency, options.channelId, options.pump, options.gapSamples,
-                  [&](std::size_t i, const HarmonicSums& sums) {
-                      writer->Add(sums);
-                      if (others) {
-                          Store(sums, i, to);
+                  [&](std::size_t first, std::size_t size, const SumsBlock& block) {
+                      writer->Add(block, size);
+                      for (std::size_t j = 0; others && j < size; ++j) {
+                          Store(SumsOf(block, j), first + j, to);
                       }
                   });
-            writer->Flush();
         } else {
             Slide(xMs, y, frequency, options.channelId, options.pump, options.gapSamples,
-                  [&to](std::size_t i, const HarmonicSums& sums) { Store(sums, i, to); });
+                  [&to](std::size_t first, std::size_t size, const SumsBlock& block) {
+                      for (std::size_t j = 0; j < size; ++j) {
+                          Store(SumsOf(block, j), first + j, to);
+                      }
+                  });
         }
     } catch (...) {
         // A cancelled load leaves no half-filled columns behind.
@@ -255,7 +309,12 @@ void VisitHarmonicSums(std::span<const double> xMs, std::span<const double> y, d
                        const HarmonicSumsVisitor& visit, std::string_view channelId,
                        ProgressPump* pump, std::span<const std::size_t> gapSamples) {
     CheckInput(xMs, y, frequency, channelId);
-    Slide(xMs, y, frequency, channelId, pump, gapSamples, visit);
+    Slide(xMs, y, frequency, channelId, pump, gapSamples,
+          [&visit](std::size_t first, std::size_t size, const SumsBlock& block) {
+              for (std::size_t j = 0; j < size; ++j) {
+                  visit(first + j, SumsOf(block, j));
+              }
+          });
 }
 
 std::vector<std::size_t> GapSamples(const SampleColumn& column) {

@@ -1,5 +1,6 @@
 #include "core/analysis/sliding_dft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -7,7 +8,11 @@
 namespace faultscope {
 
 SlidingDft::SlidingDft(std::span<const double> y, std::size_t length)
-    : y_(y), length_(length), cos_(length), sin_(length), end_(kNoWindow), magnitudes_(length) {
+    : y_(y),
+      length_(length),
+      cos_(length),
+      sin_(length),
+      run_(std::max<std::size_t>(length / 2, 1)) {
     const double theta = (360.0 / static_cast<double>(length)) * (std::numbers::pi / 180.0);
     for (std::size_t m = 0; m < length; ++m) {
         cos_[m] = std::cos(static_cast<double>(m) * theta);
@@ -19,15 +24,43 @@ SlidingDft::SlidingDft(std::span<const double> y, std::size_t length)
     }
 }
 
+void SlidingDft::SumsRun(std::size_t end, std::size_t count, SumsBlock& out, std::size_t slot) {
+    if (count == 0) {
+        return;
+    }
+    Reach(end);
+    const double scale = 2.0 / static_cast<double>(length_);
+    Walk walk = walk_;
+    for (std::size_t j = 0;; ++j) {
+        for (std::size_t h = 0; h < kHarmonics; ++h) {
+            out.re[h][slot + j] = walk.re[h] * scale;
+            out.im[h][slot + j] = walk.im[h] * scale;
+        }
+        out.window[slot + j] = {walk.end, length_};
+        if (j + 1 == count) {
+            break;
+        }
+        if (length_ > 1) {
+            Step(walk);
+            Check(walk);
+        } else {
+            walk_ = walk;
+            MoveTo(walk.end + 1);
+            walk = walk_;
+        }
+    }
+    walk_ = walk;
+}
+
 void SlidingDft::MoveTo(std::size_t end) {
-    if (end_ != kNoWindow && end > end_ && end - end_ < length_) {
-        while (end_ < end) {
-            Step();
+    if (walk_.end != kNoWindow && end > walk_.end && end - walk_.end < length_) {
+        while (walk_.end < end) {
+            Step(walk_);
         }
     } else {
         Recompute(end);
     }
-    Check(end);
+    Check(walk_);
 }
 
 void SlidingDft::Recompute(std::size_t end) {
@@ -37,34 +70,25 @@ void SlidingDft::Recompute(std::size_t end) {
     for (std::size_t h = 0; h < kHarmonics; ++h) {
         advance[h] = static_cast<std::size_t>(kHarmonicOrders[h]) % length_;
     }
-    re_.fill(0.0);
-    im_.fill(0.0);
-    nonZero_ = 0;
-    nonFinite_ = 0;
-    magnitudes_.Clear();
+    Walk walk;
     for (std::size_t i = first; i <= end; ++i) {
         const double v = y_[i];
         // Position k of the window has the phase h·k·θ, taken modulo the full turn N·θ.
         for (std::size_t h = 0; h < kHarmonics; ++h) {
             phase[h] += advance[h];
             phase[h] -= phase[h] >= length_ ? length_ : 0;
-            re_[h] += v * cos_[phase[h]];
-            im_[h] += v * sin_[phase[h]];
+            walk.re[h] += v * cos_[phase[h]];
+            walk.im[h] += v * sin_[phase[h]];
         }
-        nonZero_ += v != 0.0 ? 1 : 0;
-        nonFinite_ += std::isfinite(v) ? 0 : 1;
-        magnitudes_.Push(i, Magnitude(v));
+        walk.nonZero += v != 0.0 ? 1 : 0;
+        walk.nonFinite += std::isfinite(v) ? 0 : 1;
+        // The window's last H samples are the run before the first step's.
+        double& largest = end - i < run_ ? walk.lastRunMax : walk.olderMax;
+        largest = std::max(largest, Magnitude(v));
     }
-    end_ = end;
-    stepsSinceRecompute_ = 0;
-    errorBound_ = static_cast<double>(length_) * magnitudes_.Max();
-}
-
-void SlidingDft::ZeroSums() noexcept {
-    re_.fill(0.0);
-    im_.fill(0.0);
-    stepsSinceRecompute_ = 0;
-    errorBound_ = 0.0;
+    walk.end = end;
+    walk.errorBound = static_cast<double>(length_) * std::max(walk.lastRunMax, walk.olderMax);
+    walk_ = walk;
 }
 
 }  // namespace faultscope

@@ -32,10 +32,21 @@ class SlidingDftSet {
     }
     // The same, written into `sums` (its overGap left as it is).
     void SumsInto(const HarmonicWindow& window, HarmonicSums& sums) {
-        if (++windowsSinceSweep_ == kSweepEvery) {
+        if (++windowsSinceSweep_ >= kSweepEvery) {
             DropUnreachable(window.end);
         }
         Find(window.length, window.end).SumsInto(window.end, sums);
+    }
+    // The sums of `count` windows of `window`'s length that end at `window.end`,
+    // `window.end + 1`, …, written to the slots `slot`, `slot + 1`, … of `out`.
+    void SumsRun(const HarmonicWindow& window, std::size_t count, SumsBlock& out,
+                 std::size_t slot) {
+        windowsSinceSweep_ += count;
+        if (windowsSinceSweep_ >= kSweepEvery) {
+            DropUnreachable(window.end);
+        }
+        const std::size_t last = window.end + count - 1;
+        Find(window.length, last).SumsRun(window.end, count, out, slot);
     }
 
     // Window lengths whose sums are kept at the moment.
