@@ -1,9 +1,11 @@
 // Writes a picture of a record zoomed to one cycle of its nominal frequency after the trigger,
 // the cursor in the middle of it: how a record of millions of samples looks at the scale of its
-// samples. Run under a virtual X server:
+// samples. With --fundamental, the curves of the fundamental's RMS are shown too, analysed for
+// every channel as the window does. Run under a virtual X server:
 //   xvfb-run -a -s "-screen 0 1920x1000x24" build/release/tools/make_zoom_shot BIG.cfg zoom.png
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
 #include "gui/app/main_window.h"
 #include "gui/app/record_window.h"
@@ -15,8 +17,9 @@ int main(int argc, char** argv) {
     using namespace faultscope;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Faultscope");
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_zoom_shot RECORD.cfg OUT.png\n");
+    const bool fundamental = argc == 4 && std::strcmp(argv[3], "--fundamental") == 0;
+    if (argc != 3 && !fundamental) {
+        std::fprintf(stderr, "usage: make_zoom_shot RECORD.cfg OUT.png [--fundamental]\n");
         return 2;
     }
     MainWindow main(nullptr);
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     RecordDocument* doc = window->Document();
+    if (fundamental) {
+        doc->ChtVisible(1, true);
+    }
     const double cycleMs = 1000.0 / doc->ConfigFile().freq;
     doc->TimeLineView()->ShowRange(0.0, cycleMs);
     doc->MoveCursorTo(cycleMs / 2.0);
