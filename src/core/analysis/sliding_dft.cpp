@@ -42,12 +42,10 @@ void SlidingDft::SumsRun(std::size_t end, std::size_t count, SumsBlock& out, std
         }
         if (length_ > 1) {
             Step(walk);
-            Check(walk);
         } else {
-            walk_ = walk;
-            MoveTo(walk.end + 1);
-            walk = walk_;
+            walk = Fresh(walk.end + 1);
         }
+        Check(walk);
     }
     walk_ = walk;
 }
@@ -58,12 +56,12 @@ void SlidingDft::MoveTo(std::size_t end) {
             Step(walk_);
         }
     } else {
-        Recompute(end);
+        walk_ = Fresh(end);
     }
     Check(walk_);
 }
 
-void SlidingDft::Recompute(std::size_t end) {
+SlidingDft::Walk SlidingDft::Fresh(std::size_t end) const {
     const std::size_t first = end + 1 - length_;
     std::array<std::size_t, kHarmonics> phase{};
     std::array<std::size_t, kHarmonics> advance{};
@@ -88,7 +86,7 @@ void SlidingDft::Recompute(std::size_t end) {
     }
     walk.end = end;
     walk.errorBound = static_cast<double>(length_) * std::max(walk.lastRunMax, walk.olderMax);
-    walk_ = walk;
+    return walk;
 }
 
 }  // namespace faultscope

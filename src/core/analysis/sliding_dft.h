@@ -105,7 +105,8 @@ class SlidingDft {
         }
     }
     void MoveTo(std::size_t end);
-    void Recompute(std::size_t end);
+    // The sums of the window ending at `end`, computed from its samples.
+    [[nodiscard]] Walk Fresh(std::size_t end) const;
     // After a step: the sums of a window of zeros are exact zeros, and sums that may carry too
     // much rounding are computed afresh.
     void Check(Walk& walk) {
@@ -115,9 +116,7 @@ class SlidingDft {
             walk.stepsSinceRecompute = 0;
             walk.errorBound = 0.0;
         } else if (!IsTrustworthy(walk)) {
-            walk_ = walk;
-            Recompute(walk.end);
-            walk = walk_;
+            walk = Fresh(walk.end);
         }
     }
 

@@ -11,14 +11,14 @@
 
 namespace faultscope {
 
+// A drawing column, cut from the arena of its fill when it has one.
+using DrawingColumn = std::vector<float, ArenaAllocator<float>>;
+
 // Per-sample results of the harmonic analysis of one analog channel, kept for drawing the
 // harmonic curves: RMS of harmonics 1, 2, 3 and 5, each rounded once to the nearest float from
 // the analysis in double, and only of the harmonics whose curves were asked for. Numbers the user
 // reads are never taken from here: they are computed in double at their sample (see
 // FundamentalColumns for the series formulas read).
-// A drawing column, cut from the arena of its fill when it has one.
-using DrawingColumn = std::vector<float, ArenaAllocator<float>>;
-
 struct HarmonicColumns {
     DrawingColumn rms1;
     DrawingColumn rms2;
