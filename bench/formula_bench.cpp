@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/harmonic_fill.h"
+#include "core/harmonics/harmonic_fill.h"
 #include "core/formula/formula_channel.h"
 #include "core/session/record_formula_host.h"
 #include "core/session/record_loader.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "core/analysis/harmonic_fill.h"
-#include "core/analysis/harmonics.h"
+#include "core/harmonics/harmonic_fill.h"
+#include "core/harmonics/harmonics.h"
 #include "core/record/record_data.h"
 
 namespace {

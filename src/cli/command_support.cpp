@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phasor_math.h"
 #include "core/record/date_time.h"
 
 namespace faultscope::cli {

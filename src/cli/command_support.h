@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/line_channels.h"
+#include "core/fault/line_channels.h"
 #include "core/record/number_text.h"
 #include "core/record/record_config.h"
 #include "core/session/record_session.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/command_support.h"
-#include "core/analysis/harmonic_fill.h"
+#include "core/harmonics/harmonic_fill.h"
 
 namespace faultscope::cli {
 

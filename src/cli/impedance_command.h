@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "core/analysis/loop_impedance.h"
+#include "core/fault/loop_impedance.h"
 #include "core/session/record_session.h"
 
 namespace faultscope::cli {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "cli/command_support.h"
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phasor_math.h"
 #include "core/settings/ini_store.h"
 #include "core/viewtemplate/fault_location_settings.h"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/analysis/fault_location.h"
-#include "core/analysis/line_channels.h"
+#include "core/fault/fault_location.h"
+#include "core/fault/line_channels.h"
 #include "core/session/record_loader.h"
 #include "core/viewtemplate/fault_location_settings.h"
 

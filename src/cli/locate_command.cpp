@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/command_support.h"
-#include "core/analysis/fault_report.h"
-#include "core/analysis/harmonic_fill.h"
+#include "core/fault/fault_report.h"
+#include "core/harmonics/harmonic_fill.h"
 
 namespace faultscope::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/analysis/fault_location.h"
+#include "core/fault/fault_location.h"
 #include "core/session/record_session.h"
 
 namespace faultscope::cli {

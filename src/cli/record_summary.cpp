@@ -12,7 +12,7 @@
 #include "cli/json_writer.h"
 #include "cli/line_data.h"
 #include "cli/locate_command.h"
-#include "core/analysis/harmonic_fill.h"
+#include "core/harmonics/harmonic_fill.h"
 #include "core/record/load_error.h"
 #include "core/record/native_file.h"
 #include "core/record/state_events.h"

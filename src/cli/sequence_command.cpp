@@ -4,9 +4,9 @@
 #include <string>
 
 #include "cli/command_support.h"
-#include "core/analysis/harmonic_fill.h"
-#include "core/analysis/phasor_walk.h"
-#include "core/analysis/sequence_components.h"
+#include "core/harmonics/harmonic_fill.h"
+#include "core/harmonics/phasor_walk.h"
+#include "core/fault/sequence_components.h"
 #include "core/record/text_fields.h"
 
 namespace faultscope::cli {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phasor_math.h"
 #include "record_writer.h"
 
 namespace faultscope::test {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/fault_location.h"
-#include "core/analysis/line_channels.h"
-#include "core/analysis/loop_impedance.h"
+#include "core/fault/fault_location.h"
+#include "core/fault/line_channels.h"
+#include "core/fault/loop_impedance.h"
 
 namespace faultscope::test {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/viewtemplate/message_sink.h"
+#include "core/base/message_sink.h"
 
 namespace faultscope::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/harmonic_fill.h"
+#include "core/harmonics/harmonic_fill.h"
 #include "core/formula/formula_library.h"
 
 namespace faultscope {

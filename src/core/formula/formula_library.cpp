@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/fundamental_phasor.h"
-#include "core/analysis/sequence_components.h"
+#include "core/harmonics/fundamental_phasor.h"
+#include "core/fault/sequence_components.h"
 #include "core/formula/complex_value.h"
 #include "core/formula/formula_error.h"
 #include "core/formula/variant_ops.h"

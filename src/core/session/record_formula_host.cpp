@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string>
-#include "core/analysis/harmonic_trace.h"
-#include "core/analysis/parallel_harmonics.h"
+#include "core/harmonics/harmonic_trace.h"
+#include "core/harmonics/parallel_harmonics.h"
 
 namespace faultscope {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/analysis/harmonic_trace.h"
-#include "core/analysis/parallel_harmonics.h"
+#include "core/harmonics/harmonic_trace.h"
+#include "core/harmonics/parallel_harmonics.h"
 #include "core/record/load_error.h"
 #include "core/record/memory_budget.h"
 #include "core/record/nearest_sample.h"

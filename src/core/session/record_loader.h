@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis/harmonic_fill.h"
+#include "core/harmonics/harmonic_fill.h"
 #include "core/record/channel_data.h"
 #include "core/record/progress.h"
 #include "core/record/record_config.h"

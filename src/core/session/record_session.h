@@ -11,7 +11,7 @@
 
 #include "core/session/record_formula_host.h"
 #include "core/session/record_loader.h"
-#include "core/viewtemplate/message_sink.h"
+#include "core/base/message_sink.h"
 #include "core/viewtemplate/view_template.h"
 
 namespace faultscope {

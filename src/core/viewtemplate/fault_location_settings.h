@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/analysis/fault_location.h"
+#include "core/fault/fault_location.h"
 
 namespace faultscope {
 

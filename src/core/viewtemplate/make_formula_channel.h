@@ -5,7 +5,7 @@
 
 #include "core/formula/formula_program.h"
 #include "core/record/record_config.h"
-#include "core/viewtemplate/message_sink.h"
+#include "core/base/message_sink.h"
 
 namespace faultscope {
 

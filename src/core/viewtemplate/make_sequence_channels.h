@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <array>
 
-#include "core/analysis/phase_triple.h"
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phase_triple.h"
+#include "core/fault/phasor_math.h"
 #include "core/record/record_config.h"
 
 namespace faultscope {

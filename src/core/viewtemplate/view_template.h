@@ -13,7 +13,7 @@
 #include "core/formula/formula_program.h"
 #include "core/record/record_config.h"
 #include "core/viewtemplate/fault_location_settings.h"
-#include "core/viewtemplate/message_sink.h"
+#include "core/base/message_sink.h"
 
 namespace faultscope {
 

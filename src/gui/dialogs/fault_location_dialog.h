@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/analysis/fault_report.h"
+#include "core/fault/fault_report.h"
 #include "core/session/record_loader.h"
 #include "core/viewtemplate/fault_location_settings.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/analysis/loop_impedance.h"
+#include "core/fault/loop_impedance.h"
 #include "core/session/record_loader.h"
 #include "core/viewtemplate/fault_location_settings.h"
 #include "gui/views/impedance_plane.h"

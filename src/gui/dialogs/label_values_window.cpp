@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/analysis/harmonics_at.h"
+#include "core/harmonics/harmonics_at.h"
 #include "core/record/state_events.h"
 #include "gui/chart/number_format.h"
 #include "gui/chart/vertical_line.h"

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/analysis/phase_triple.h"
+#include "core/fault/phase_triple.h"
 #include "core/record/record_config.h"
 
 class QPushButton;

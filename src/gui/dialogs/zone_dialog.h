@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/analysis/zone_characteristic.h"
-#include "core/analysis/zone_points_file.h"
+#include "core/fault/zone_characteristic.h"
+#include "core/fault/zone_points_file.h"
 
 #include <QDialog>
 #include <QPointer>

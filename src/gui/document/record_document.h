@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/session/record_session.h"
-#include "core/viewtemplate/message_sink.h"
+#include "core/base/message_sink.h"
 #include "gui/views/analog_strip_list.h"
 #include "gui/views/discrete_strip_list.h"
 #include "gui/views/phasor_diagram.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/analysis/harmonics_at.h"
+#include "core/harmonics/harmonics_at.h"
 #include "core/record/record_config.h"
 #include "core/record/record_data.h"
 #include "gui/chart/chart.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/analysis/impedance_trajectory.h"
-#include "core/analysis/zone_characteristic.h"
+#include "core/fault/impedance_trajectory.h"
+#include "core/fault/zone_characteristic.h"
 
 namespace faultscope {
 

@@ -1,6 +1,6 @@
 #include "gui/views/phasor_diagram.h"
 
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phasor_math.h"
 #include "gui/chart/arrow_series.h"
 #include "gui/chart/axis.h"
 #include "gui/chart/chart.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phasor_math.h"
 #include "gui/views/phasor_source.h"
 
 class QCheckBox;

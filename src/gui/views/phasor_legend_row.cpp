@@ -1,6 +1,6 @@
 #include "gui/views/phasor_legend_row.h"
 
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phasor_math.h"
 #include "gui/chart/line_series.h"
 #include "gui/chart/number_format.h"
 #include "gui/views/analog_strip.h"

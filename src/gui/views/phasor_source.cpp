@@ -1,6 +1,6 @@
 #include "gui/views/phasor_source.h"
 
-#include "core/analysis/harmonics_at.h"
+#include "core/harmonics/harmonics_at.h"
 #include "gui/views/analog_strip.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "gui/views/readout_text.h"
 
-#include "core/analysis/harmonics.h"
+#include "core/harmonics/harmonics.h"
 #include "core/record/record_data.h"
 #include "gui/chart/number_format.h"
 

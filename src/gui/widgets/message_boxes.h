@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/viewtemplate/message_sink.h"
+#include "core/base/message_sink.h"
 
 namespace faultscope {
 

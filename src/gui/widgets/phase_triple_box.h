@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/analysis/phase_triple.h"
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phase_triple.h"
+#include "core/fault/phasor_math.h"
 #include "core/record/record_config.h"
 
 class QComboBox;

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "core/analysis/harmonic_fill.h"
+#include "core/harmonics/harmonic_fill.h"
 #include "core/record/load_error.h"
 #include "large_record.h"
 #include "support/test_paths.h"

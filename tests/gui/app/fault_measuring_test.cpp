@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "core/analysis/harmonics_at.h"
+#include "core/harmonics/harmonics_at.h"
 #include "core/session/record_session.h"
 #include "gui/chart/axis.h"
 #include "gui/chart/chart.h"

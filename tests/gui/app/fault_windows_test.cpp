@@ -10,8 +10,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "core/analysis/fault_inception.h"
-#include "core/analysis/sequence_components.h"
+#include "core/fault/fault_inception.h"
+#include "core/fault/sequence_components.h"
 #include "core/settings/ini_store.h"
 #include "gui/chart/chart.h"
 #include "gui/dialogs/fault_location_dialog.h"

@@ -17,9 +17,9 @@
 #include <cmath>
 #include <map>
 
-#include "core/analysis/phasor_math.h"
-#include "core/analysis/zone_characteristic.h"
-#include "core/analysis/zone_points_file.h"
+#include "core/fault/phasor_math.h"
+#include "core/fault/zone_characteristic.h"
+#include "core/fault/zone_points_file.h"
 #include "gui/chart/arrow_series.h"
 #include "gui/chart/axis.h"
 #include "gui/chart/chart.h"

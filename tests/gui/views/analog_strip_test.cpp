@@ -1,7 +1,7 @@
 #include "gui/views/analog_strip.h"
 
-#include "core/analysis/harmonic_fill.h"
-#include "core/analysis/harmonics.h"
+#include "core/harmonics/harmonic_fill.h"
+#include "core/harmonics/harmonics.h"
 #include "gui/chart/axis.h"
 #include "gui/chart/axis_scroll_bar.h"
 #include "gui/chart/chart_test_support.h"

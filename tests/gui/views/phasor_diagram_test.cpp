@@ -2,7 +2,7 @@
 // the analysis reads at 90, 330 and 210 degrees at the cursor, one cycle after the first sample.
 #include "gui/views/phasor_diagram.h"
 
-#include "core/analysis/phasor_math.h"
+#include "core/fault/phasor_math.h"
 #include "gui/chart/arrow_series.h"
 #include "gui/chart/axis.h"
 #include "gui/chart/chart.h"
