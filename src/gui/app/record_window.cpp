@@ -11,44 +11,32 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QProgressBar>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QScreen>
 #include <QStringList>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "core/record/channel_data.h"
 #include "core/record/load_error.h"
-#include "core/session/record_cut.h"
 #include "core/settings/ini_store.h"
 #include "core/settings/settings_error.h"
 #include "core/viewtemplate/make_sequence_channels.h"
+#include "gui/app/record_panels.h"
+#include "gui/app/record_tools.h"
 #include "gui/app/window_fit.h"
-#include "gui/chart/axis.h"
-#include "gui/chart/vertical_line.h"
 #include "gui/dialogs/channel_visibility_window.h"
+#include "gui/dialogs/event_list_window.h"
+#include "gui/dialogs/fault_location_dialog.h"
 #include "gui/dialogs/formula_channel_dialog.h"
+#include "gui/dialogs/impedance_window.h"
+#include "gui/dialogs/label_values_window.h"
 #include "gui/dialogs/print_dialog.h"
-#include "gui/dialogs/save_fragment_dialog.h"
 #include "gui/dialogs/sequence_components_dialog.h"
 #include "gui/dialogs/time_label_dialog.h"
-#include "gui/dialogs/zone_dialog.h"
 #include "gui/document/record_document.h"
 #include "gui/print/record_export.h"
-#include "gui/views/analog_strip.h"
-#include "gui/views/analog_strip_list.h"
-#include "gui/views/discrete_strip.h"
-#include "gui/views/discrete_strip_list.h"
-#include "gui/views/phasor_diagram.h"
 #include "gui/views/strip_finder.h"
 #include "gui/views/time_label.h"
 #include "gui/views/time_label_list.h"
@@ -58,30 +46,8 @@
 namespace faultscope {
 namespace {
 
-// Keys of the window's state in the settings, and a panel found by its name.
-constexpr char kADPnlRatioKey[] = "ADPnlRatio";
-constexpr char kAFrameGeightKey[] = "AFrameGeight";
-constexpr char kDFrameGeightKey[] = "DFrameGeight";
-constexpr char kAnalogPanelName[] = "pnlAFrame";
-
-constexpr int kTimeLineHeight = 90;
-constexpr int kGripHeight = 3;
-// Far above the discrete panel's 1, so the analog panel fills up to its ceiling first.
-constexpr int kAnalogStretch = 1000;
-constexpr int kTimeLabelHeight = 28;
-// Below the label strips: the grip and the panel's bottom margin.
-constexpr int kTimeLabelExtra = 6;
 // An analysis on demand that ends sooner shows no progress window.
 constexpr int kFillProgressDelayMs = 400;
-
-QWidget* Panel(const char* name, QWidget* parent) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return panel;
-}
 
 }  // namespace
 
@@ -142,42 +108,34 @@ RecordWindow::RecordWindow(IniStore* settings, MessageSink* messages,
       document_(new RecordDocument(this)),
       settings_(settings),
       messages_(messages),
-      labelColors_(std::move(labelColors)) {
+      labelColors_(std::move(labelColors)),
+      tools_(std::make_unique<RecordTools>(*this, *document_, settings_, messages_)),
+      fragments_(*document_, messages_) {
     document_->SetMessages(messages_);
     setObjectName("frmOscil");
     setAttribute(Qt::WA_DeleteOnClose);
     connect(document_, &RecordDocument::timeLabelEditRequested, this, &RecordWindow::EditTimeLabel);
-    connect(document_, &RecordDocument::timeLabelValuesRequested, this,
-            &RecordWindow::ShowLabelValues);
-    connect(document_, &RecordDocument::zonesRequested, this, [this](PhasorDiagram* diagram) {
-        const bool opened = ZoneDialogOf(diagram) == nullptr;
-        ZoneDialog* dialog = ShowZoneDialog(diagram, messages_);
-        if (opened) {
-            // Beside its diagram, to the left where there is room, and whole on the screen.
-            dialog->setWindowTitle(dialog->windowTitle() + QStringLiteral("— ") + windowTitle());
-            const QRect beside(diagram->frameGeometry().left() - dialog->width() - 8,
-                               diagram->geometry().top(), dialog->width(), dialog->height());
-            dialog->setGeometry(OnScreen(beside, *dialog));
-        }
-    });
-    connect(document_, &RecordDocument::phasorDiagramEmptied, this, [this](PhasorDiagram* diagram) {
-        // As when a diagram is asked for with no channel shown.
-        MessagesOr(messages_).Show(MessageIcon::Information, "Внимание",
-                                   "Не выбрано не одного канала");
-        diagram->close();
-    });
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    adPnlRatio_ = store_.ReadFloat(kADPnlRatioKey, 0.0);
-    if (adPnlRatio_ == 0.0) {
-        adPnlRatio_ = 0.5;
-    }
-    BuildPanels();
+    panels_ = std::make_unique<RecordPanels>(*this, store_, *document_);
+    // Closing the window stops the load at its next pause.
+    connect(panels_.get(), &RecordPanels::cancelClicked, this, &RecordWindow::CloseFrame);
     AddCursorKeys();
     AddChannelSearch();
     FollowFills();
+}
+
+RecordWindow::~RecordWindow() = default;
+
+bool RecordWindow::Ready() const noexcept {
+    return !loading_ && document_->Loaded();
+}
+
+void RecordWindow::CloseFrame() {
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    (frame != nullptr ? frame : this)->close();
 }
 
 void RecordWindow::FollowFills() {
@@ -206,8 +164,7 @@ void RecordWindow::FollowFills() {
         delete fillProgress_.data();
         if (closeAfterLoad_) {
             // Closed while the workers ran: they are joined now.
-            QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-            (frame != nullptr ? frame : this)->close();
+            CloseFrame();
         }
     };
     document_->SetFillFeedback(std::move(feedback));
@@ -219,16 +176,9 @@ void RecordWindow::FollowFills() {
                 return;
             }
             shown.start();
-            pb_->setRange(0, static_cast<int>(std::min<std::size_t>(total, INT_MAX)));
-            pb_->setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
-            pb_->setFormat(QStringLiteral("Формульные каналы: %v из %m"));
+            panels_->ShowFormulasMade(done, total);
             QCoreApplication::processEvents();
         });
-}
-
-RecordWindow::~RecordWindow() {
-    // The visibility window refers to the strips and the record's template: it goes first.
-    delete visibilityWindow_.data();
 }
 
 void RecordWindow::AddCursorKeys() {
@@ -252,7 +202,7 @@ void RecordWindow::AddCursorKeys() {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         const std::ptrdiff_t step = k.step;
         connect(action, &QAction::triggered, this, [this, step] {
-            if (loading_ || !document_->Loaded()) {
+            if (!Ready()) {
                 return;
             }
             std::ptrdiff_t to = step;
@@ -279,7 +229,7 @@ void RecordWindow::AddChannelSearch() {
 }
 
 void RecordWindow::OpenChannelSearch() {
-    if (loading_ || !document_->Loaded()) {
+    if (!Ready()) {
         return;
     }
     if (finder_ == nullptr) {
@@ -302,60 +252,6 @@ void RecordWindow::CloseChannelSearch() {
     setFocus(Qt::OtherFocusReason);
 }
 
-void RecordWindow::BuildPanels() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    pnlTimeLabel_ = Panel("pnlTimeLabel", this);
-    pnlTimeLabel_->setContentsMargins(0, 0, 0, 2);
-    pnlTimeLabel_->setFixedHeight(kTimeLabelHeight);
-    pnlTResize_ = new QWidget(pnlTimeLabel_);
-    pnlTResize_->setObjectName("pnlTResize");
-    pnlTResize_->setFixedHeight(kGripHeight);
-    pnlTResize_->setCursor(Qt::SplitVCursor);
-    pnlTResize_->installEventFilter(this);
-    pnlTimeLabel_->layout()->addWidget(pnlTResize_);
-    pnlTimeLabel_->hide();
-    pnlA_ = Panel("pnlA", this);
-    auto* aHost = Panel(kAnalogPanelName, pnlA_);
-    pnlA_->layout()->addWidget(aHost);
-    pnlResize_ = new QWidget(pnlA_);
-    pnlResize_->setObjectName("pnlResize");
-    pnlResize_->setFixedHeight(kGripHeight);
-    pnlResize_->setCursor(Qt::SplitVCursor);
-    pnlResize_->installEventFilter(this);
-    pnlA_->layout()->addWidget(pnlResize_);
-    pnlD_ = Panel("pnlD", this);
-    pnlTimeLine_ = Panel("pnlTimeLine", this);
-    pnlTimeLine_->setFixedHeight(kTimeLineHeight);
-    pnlProgress_ = Panel("pnlProgress", this);
-    pb_ = new QProgressBar(pnlProgress_);
-    pb_->setObjectName("pb");
-    pb_->setFixedSize(161, 25);
-    pb_->setFormat(QStringLiteral("%p%"));
-    auto* progress = static_cast<QVBoxLayout*>(pnlProgress_->layout());
-    progress->addStretch(1);
-    progress->addWidget(pb_, 0, Qt::AlignHCenter);
-    btnCancel_ = new QPushButton(QStringLiteral("Отмена"), pnlProgress_);
-    btnCancel_->setObjectName("btnCancel");
-    // Closing the window stops the load at its next pause.
-    connect(btnCancel_, &QPushButton::clicked, this, [this] {
-        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        (frame != nullptr ? frame : this)->close();
-    });
-    progress->addSpacing(6);
-    progress->addWidget(btnCancel_, 0, Qt::AlignHCenter);
-    progress->addStretch(1);
-    layout->addWidget(pnlTimeLabel_);
-    layout->addWidget(pnlA_);
-    layout->addWidget(pnlD_, 1);
-    layout->addWidget(pnlTimeLine_);
-    layout->addWidget(pnlProgress_, 1);
-    for (QWidget* w : {pnlA_, pnlD_, pnlTimeLine_}) {
-        w->hide();
-    }
-}
-
 void RecordWindow::SetTraceFolder(const QString& folder) {
     document_->SetTraceFolder(folder);
 }
@@ -370,15 +266,15 @@ void RecordWindow::LoadRecordFile(const QString& fileName, TextEncoding encoding
         options.encoding = encoding;
         options.configRead = [this](const RecordConfig& cfg) { ConfigRead(cfg); };
         options.progress = [this](std::int64_t n) {
-            LoadProgress(n);
+            panels_->ShowLinesRead(n);
             QCoreApplication::processEvents();
         };
         options.stepStarted = [this](LoadStep step) { ShowStep(step); };
         document_->LoadRecordFile(fileName, std::move(options));
         ShowStep(LoadStep::Finishing);
-        document_->CreateCharts(pnlTimeLine_, pnlA_->findChild<QWidget*>(kAnalogPanelName), pnlD_,
-                                store_.ReadInteger(kAFrameGeightKey, 100),
-                                store_.ReadInteger(kDFrameGeightKey, 12));
+        document_->CreateCharts(panels_->TimeLinePanel(), panels_->AnalogHost(),
+                                panels_->DiscretePanel(), panels_->StoredAnalogStripHeight(),
+                                panels_->StoredDiscreteStripHeight());
     } catch (const LoadCancelled&) {
         closeAfterLoad_ = true;
     } catch (const std::bad_alloc&) {
@@ -391,9 +287,7 @@ void RecordWindow::LoadRecordFile(const QString& fileName, TextEncoding encoding
 
 void RecordWindow::ConfigRead(const RecordConfig& cfg) {
     setWindowTitle(RecordWindowTitle(cfg, chosenFile_));
-    endsamp_ = cfg.endsamp;
-    pb_->setRange(0, static_cast<int>(std::min<std::uint32_t>(endsamp_, INT_MAX / 2)));
-    pb_->setValue(0);
+    panels_->StartCounting(cfg.endsamp);
 }
 
 void RecordWindow::Finish(const QString& error) {
@@ -403,8 +297,7 @@ void RecordWindow::Finish(const QString& error) {
         closeAfterLoad_ = true;
     }
     if (closeAfterLoad_) {
-        QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        (frame != nullptr ? frame : this)->close();
+        CloseFrame();
         return;
     }
     for (const std::string& warning : document_->Record().warnings) {
@@ -412,94 +305,24 @@ void RecordWindow::Finish(const QString& error) {
         qWarning("%s", qUtf8Printable(text));
         emit loadWarning(text);
     }
-    pnlProgress_->hide();
-    pnlA_->show();
-    pnlD_->show();
-    pnlTimeLine_->show();
-    ApplyADPnlRatio();
-    pnlTimeLine_->setContentsMargins(0, 0, 16, 0);
-    document_->CreateTimeLabels(pnlTimeLabel_, labelColors_);
+    panels_->ShowRecord();
+    document_->CreateTimeLabels(panels_->LabelPanel(), labelColors_);
     gapSummary_ = GapSummaryText(document_->ConfigFile(), document_->Record().data);
     emit loaded();
 }
 
 void RecordWindow::ShowStep(LoadStep step) {
-    switch (step) {
-        case LoadStep::Reading:
-            pb_->setFormat(QStringLiteral("%p%"));
-            break;
-        case LoadStep::Harmonics:
-            pb_->setValue(pb_->maximum());
-            pb_->setFormat(QStringLiteral("Расчёт гармоник…"));
-            break;
-        case LoadStep::Finishing:
-            pb_->setValue(pb_->maximum());
-            pb_->setFormat(QStringLiteral("Построение графиков…"));
-            break;
-    }
+    panels_->ShowStep(step);
     // The new text shows at once, even when the step gives no progress of its own.
     QCoreApplication::processEvents();
 }
 
 void RecordWindow::AddPhasorDiagram(bool useCurrentValue) {
-    PhasorDiagram* diagram = document_->AddPhasorDiagram(this, useCurrentValue);
-    if (diagram == nullptr) {
-        if (document_->Loaded()) {
-            MessagesOr(messages_).Show(MessageIcon::Information, "Внимание",
-                                       "Не выбрано не одного канала");
-        }
-        return;
-    }
-    // Inside the record window's top right corner, each new one a title bar further in, and
-    // whole on the screen; the caption says whose it is.
-    diagram->setWindowTitle(diagram->windowTitle() + QStringLiteral(" — ") + windowTitle());
-    const auto shift =
-        static_cast<int>(document_->PhasorDiagrams().size() - 1) * TitleBarHeight(*this);
-    const QRect record(mapToGlobal(QPoint(0, 0)), size());
-    const QPoint at(record.right() - diagram->width() - 8 - shift, record.top() + 8 + shift);
-    diagram->move(OnScreen(QRect(at, diagram->size()), *diagram).topLeft());
-}
-
-QRect RecordWindow::OnScreen(const QRect& rect, const QWidget& window) const {
-    const QScreen* screen = this->screen();
-    if (screen == nullptr) {
-        return rect;
-    }
-    // The frame is not known before the window shows: a title bar above and a border around.
-    const int title = TitleBarHeight(window);
-    return FitIntoArea(rect, screen->availableGeometry(), QMargins(4, title + 4, 4, 4));
-}
-
-std::vector<QWidget*> RecordWindow::ToolWindows() const {
-    std::vector<QWidget*> tools;
-    for (PhasorDiagram* diagram : document_->PhasorDiagrams()) {
-        tools.push_back(diagram);
-        tools.push_back(ZoneDialogOf(diagram));
-    }
-    tools.push_back(eventsWindow_);
-    tools.push_back(impedanceWindow_);
-    tools.push_back(locationWindow_);
-    for (const QPointer<LabelValuesWindow>& window : valuesWindows_) {
-        tools.push_back(window);
-    }
-    return tools;
+    tools_->AddPhasorDiagram(useCurrentValue);
 }
 
 void RecordWindow::ShowToolWindows(bool show) {
-    if (!show) {
-        for (QWidget* tool : ToolWindows()) {
-            if (tool != nullptr && tool->isVisible()) {
-                hiddenTools_.push_back(tool);
-                tool->hide();
-            }
-        }
-        return;
-    }
-    for (const QPointer<QWidget>& tool : std::exchange(hiddenTools_, {})) {
-        if (tool != nullptr) {
-            tool->show();
-        }
-    }
+    tools_->ShowToolWindows(show);
 }
 
 void RecordWindow::AddTimeLabel() {
@@ -507,119 +330,31 @@ void RecordWindow::AddTimeLabel() {
     if (labels == nullptr) {
         return;
     }
-    pnlTimeLabel_->show();
+    panels_->ShowLabelPanel();
     document_->AddTimeLabel();
-    pnlTimeLabel_->setFixedHeight(labels->TotalH() + kTimeLabelExtra);
-}
-
-void RecordWindow::LoadProgress(std::int64_t linesRead) {
-    if (endsamp_ == 0) {
-        return;
-    }
-    const double share = static_cast<double>(linesRead) / endsamp_;
-    pb_->setValue(static_cast<int>(std::lround(share * pb_->maximum())));
-}
-
-int RecordWindow::LabelPanelHeight() const {
-    return pnlTimeLabel_->isVisibleTo(this) ? pnlTimeLabel_->height() : 0;
-}
-
-int RecordWindow::OuterHeight() const {
-    const QWidget* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
-    return frame != nullptr ? frame->height() : height();
-}
-
-void RecordWindow::ApplyADPnlRatio() {
-    if (!pnlD_->isVisibleTo(this)) {
-        return;
-    }
-    const int wanted = static_cast<int>(std::lround(adPnlRatio_ * OuterHeight()));
-    const int room = std::max(kGripHeight, height() - kTimeLineHeight - LabelPanelHeight());
-    SetAnalogPanelHeight(std::clamp(wanted, kGripHeight, room));
-}
-
-void RecordWindow::SetAnalogPanelHeight(int height) {
-    // A ceiling rather than a fixed height: the window may still shrink below it (to fit the
-    // screen, cascade or tile), and the analog panel then gives up room first.
-    pnlA_->setMinimumHeight(kGripHeight);
-    pnlA_->setMaximumHeight(height);
-    static_cast<QVBoxLayout*>(layout())->setStretchFactor(pnlA_, kAnalogStretch);
-}
-
-void RecordWindow::StoreADPnlRatio() {
-    const int outer = OuterHeight();
-    if (outer > 0) {
-        adPnlRatio_ = static_cast<double>(pnlA_->height()) / outer;
-        store_.WriteFloat(kADPnlRatioKey, adPnlRatio_);
-    }
+    panels_->FitLabelPanel(labels->TotalH());
 }
 
 bool RecordWindow::AnalogPanelVisible() const {
-    return pnlA_->isVisibleTo(this);
+    return panels_->AnalogVisible();
 }
 
 bool RecordWindow::DiscretePanelVisible() const {
-    return pnlD_->isVisibleTo(this);
+    return panels_->DiscreteVisible();
 }
 
 void RecordWindow::AnalogPanelView(bool visible) {
-    if (visible == AnalogPanelVisible()) {
-        return;
-    }
-    if (visible) {
-        pnlA_->show();
-    } else if (DiscretePanelVisible()) {
-        pnlA_->hide();
-    }
+    panels_->SetAnalogVisible(visible);
 }
 
 void RecordWindow::SetDiscretePanelVisible(bool visible) {
-    if (visible == DiscretePanelVisible()) {
-        return;
-    }
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    if (visible) {
-        layout->setStretchFactor(pnlA_, 0);
-        pnlResize_->show();
-        pnlD_->show();
-        ApplyADPnlRatio();
-    } else if (AnalogPanelVisible()) {
-        StoreADPnlRatio();
-        pnlD_->hide();
-        pnlA_->setMinimumHeight(0);
-        pnlA_->setMaximumHeight(QWIDGETSIZE_MAX);
-        layout->setStretchFactor(pnlA_, 1);
-        pnlResize_->hide();
-    }
+    panels_->SetDiscreteVisible(visible);
 }
 
 void RecordWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (pnlA_->isVisibleTo(this)) {
-        ApplyADPnlRatio();
-    }
-}
-
-bool RecordWindow::PnlTResizeEvent(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            tStartResize_ = true;
-            return true;
-        case QEvent::MouseMove:
-            if (tStartResize_) {
-                const auto* mouse = static_cast<QMouseEvent*>(event);
-                const int total =
-                    document_->TimeLabels() != nullptr ? document_->TimeLabels()->TotalH() : 0;
-                const int y = pnlTimeLabel_->mapFromGlobal(mouse->globalPosition().toPoint()).y();
-                pnlTimeLabel_->setFixedHeight(
-                    std::clamp(y, kGripHeight + 3, total + kGripHeight + 3));
-            }
-            return true;
-        case QEvent::MouseButtonRelease:
-            tStartResize_ = false;
-            return true;
-        default:
-            return false;
+    if (panels_ != nullptr) {
+        panels_->RecordResized();
     }
 }
 
@@ -633,37 +368,11 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == pnlTResize_) {
-        return PnlTResizeEvent(event) || QWidget::eventFilter(watched, event);
-    }
-    if (watched != pnlResize_) {
-        return QWidget::eventFilter(watched, event);
-    }
-    // The event is a mouse event only for the mouse types: cast it there and nowhere else.
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            startResize_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-            return true;
-        case QEvent::MouseMove:
-            if (startResize_) {
-                const auto* mouse = static_cast<QMouseEvent*>(event);
-                const QPoint inA = pnlA_->mapFromGlobal(mouse->globalPosition().toPoint());
-                const int room =
-                    std::max(kGripHeight, height() - kTimeLineHeight - LabelPanelHeight());
-                SetAnalogPanelHeight(std::clamp(inA.y(), kGripHeight, room));
-                StoreADPnlRatio();
-            }
-            return true;
-        case QEvent::MouseButtonRelease:
-            startResize_ = false;
-            return true;
-        default:
-            return QWidget::eventFilter(watched, event);
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RecordWindow::Print() {
-    if (loading_ || !document_->Loaded()) {
+    if (!Ready()) {
         return;
     }
     PrintDialog dialog(settings_, document_, this, messages_);
@@ -671,7 +380,7 @@ void RecordWindow::Print() {
 }
 
 void RecordWindow::ExportPdf() {
-    if (loading_ || !document_->Loaded()) {
+    if (!Ready()) {
         return;
     }
     const QString device = QString::fromStdString(document_->ConfigFile().rec_dev_id);
@@ -691,14 +400,14 @@ void RecordWindow::ExportPdf() {
 }
 
 void RecordWindow::CopyPicture() {
-    if (loading_ || !document_->Loaded()) {
+    if (!Ready()) {
         return;
     }
     QApplication::clipboard()->setImage(grab().toImage());
 }
 
 void RecordWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (loading_ || !document_->Loaded()) {
+    if (!Ready()) {
         return;
     }
     QMenu menu(this);
@@ -708,7 +417,7 @@ void RecordWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RecordWindow::AddFormulaChannel() {
-    if (loading_ || !document_->Loaded()) {
+    if (!Ready()) {
         return;
     }
     // A formula may read the sources' fundamental (D1, ANGLE1).
@@ -732,30 +441,18 @@ void RecordWindow::EditTimeLabel(TimeLabel* label) {
     dialog.exec();
 }
 
-void RecordWindow::PlaceToolWindow(QWidget& tool) {
-    tool.setWindowTitle(tool.windowTitle() + QStringLiteral(" — ") + windowTitle());
-    const QRect record(mapToGlobal(QPoint(0, 0)), size());
-    const QPoint at(record.right() - tool.width() - 8, record.top() + 8);
-    tool.move(OnScreen(QRect(at, tool.size()), tool).topLeft());
+void RecordWindow::ShowEvents() {
+    if (Ready()) {
+        tools_->ShowOrCreate(RecordTool::Events);
+    }
 }
 
-void RecordWindow::ShowEvents() {
-    if (loading_ || !document_->Loaded()) {
-        return;
-    }
-    if (eventsWindow_ == nullptr) {
-        eventsWindow_ = new EventListWindow(document_->Record(), this);
-        PlaceToolWindow(*eventsWindow_);
-        connect(eventsWindow_, &EventListWindow::sampleChosen, document_,
-                &RecordDocument::MoveCursorToSample);
-    }
-    eventsWindow_->show();
-    eventsWindow_->raise();
-    eventsWindow_->activateWindow();
+EventListWindow* RecordWindow::EventsWindow() const {
+    return qobject_cast<EventListWindow*>(tools_->Find(RecordTool::Events));
 }
 
 void RecordWindow::AddSequenceComponents() {
-    if (loading_ || !document_->Loaded() || document_->Template() == nullptr) {
+    if (!Ready() || document_->Template() == nullptr) {
         return;
     }
     // The strips' formulas read the phases' fundamental (D1, ANGLE1).
@@ -772,213 +469,61 @@ void RecordWindow::AddSequenceComponents() {
     document_->FormulaDialogClosed(!made.isEmpty());
 }
 
-std::vector<ZoneOutline> RecordWindow::OpenZones() const {
-    std::vector<ZoneOutline> zones;
-    for (const PhasorDiagram* diagram : document_->PhasorDiagrams()) {
-        const ZoneDialog* dialog = ZoneDialogOf(diagram);
-        if (dialog == nullptr) {
-            continue;
-        }
-        Zone zone = dialog->Characteristic();
-        if (!zone.zone.empty()) {
-            zones.push_back({std::move(zone.zone), QColor(255, 0, 0)});
-            zones.push_back({std::move(zone.zoneOff), QColor(0, 128, 0)});
-        }
-        if (!dialog->Rows().empty()) {
-            zones.push_back({UserPolygon(dialog->Rows()), QColor(128, 0, 160)});
-        }
+void RecordWindow::ShowImpedance() {
+    if (Ready() && document_->Template() != nullptr) {
+        tools_->ShowOrCreate(RecordTool::Impedance);
     }
-    return zones;
 }
 
-void RecordWindow::ShowImpedance() {
-    if (loading_ || !document_->Loaded() || document_->Template() == nullptr) {
-        return;
-    }
-    if (impedanceWindow_ == nullptr) {
-        impedanceWindow_ =
-            new ImpedanceWindow(document_->Record(), *document_->TimeLineView()->BottomAxis(),
-                                document_->Template()->FaultLocation(), this);
-        impedanceWindow_->SetZoneSource([this] { return OpenZones(); });
-        impedanceWindow_->SetCursorSample(document_->CursorSample());
-        connect(document_, &RecordDocument::cursorMoved, impedanceWindow_,
-                &ImpedanceWindow::SetCursorSample);
-        PlaceToolWindow(*impedanceWindow_);
-    }
-    impedanceWindow_->show();
-    impedanceWindow_->raise();
-    impedanceWindow_->activateWindow();
+ImpedanceWindow* RecordWindow::ImpedanceView() const {
+    return qobject_cast<ImpedanceWindow*>(tools_->Find(RecordTool::Impedance));
 }
 
 void RecordWindow::ShowFaultLocation() {
-    if (loading_ || !document_->Loaded() || document_->Template() == nullptr) {
-        return;
+    if (Ready() && document_->Template() != nullptr) {
+        tools_->ShowOrCreate(RecordTool::FaultLocation);
     }
-    if (locationWindow_ == nullptr) {
-        locationWindow_ = new FaultLocationDialog(document_->Record(), this);
-        if (const auto saved = document_->Template()->FaultLocation()) {
-            locationWindow_->SetSettings(*saved);
-        }
-        locationWindow_->SetCursorSample(document_->CursorSample());
-        connect(document_, &RecordDocument::cursorMoved, locationWindow_,
-                &FaultLocationDialog::SetCursorSample);
-        connect(locationWindow_, &FaultLocationDialog::settingsChanged, this,
-                &RecordWindow::LineDataChanged);
-        PlaceToolWindow(*locationWindow_);
-    }
-    locationWindow_->show();
-    locationWindow_->raise();
-    locationWindow_->activateWindow();
 }
 
-void RecordWindow::LineDataChanged(const FaultLocationSettings& settings) {
-    if (ViewTemplate* viewTemplate = document_->Template(); viewTemplate != nullptr) {
-        viewTemplate->SaveFaultLocation(settings);
-    }
-    if (impedanceWindow_ != nullptr) {
-        impedanceWindow_->SetLineData(settings);
-    }
+FaultLocationDialog* RecordWindow::FaultLocationView() const {
+    return qobject_cast<FaultLocationDialog*>(tools_->Find(RecordTool::FaultLocation));
 }
 
 void RecordWindow::ShowLabelValues(TimeLabel* label) {
-    std::erase_if(valuesWindows_,
-                  [](const QPointer<LabelValuesWindow>& w) { return w == nullptr; });
-    auto open = std::find_if(valuesWindows_.begin(), valuesWindows_.end(),
-                             [label](const auto& w) { return w->Label() == label; });
-    LabelValuesWindow* window = open != valuesWindows_.end() ? open->data() : nullptr;
-    if (window == nullptr) {
-        window = new LabelValuesWindow(*document_, label, this);
-        PlaceToolWindow(*window);
-        valuesWindows_.emplace_back(window);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    tools_->ShowOrCreate(RecordTool::LabelValues, label);
 }
 
 std::vector<LabelValuesWindow*> RecordWindow::LabelValuesWindows() const {
     std::vector<LabelValuesWindow*> windows;
-    for (const QPointer<LabelValuesWindow>& w : valuesWindows_) {
-        if (w != nullptr) {
-            windows.push_back(w);
-        }
+    for (QWidget* window : tools_->FindAll(RecordTool::LabelValues)) {
+        windows.push_back(static_cast<LabelValuesWindow*>(window));
     }
     return windows;
 }
 
 void RecordWindow::SaveFragment() {
-    if (loading_ || !document_->Loaded()) {
-        return;
+    if (Ready()) {
+        fragments_.Save(this, encoding_);
     }
-    const Axis* axis = document_->TimeLineView()->BottomAxis();
-    std::vector<FragmentInterval> intervals = {
-        {QStringLiteral("Видимый диапазон"), axis->Minimum(), axis->Maximum()}};
-    if (const TimeLabelList* labels = document_->TimeLabels(); labels != nullptr) {
-        for (std::size_t k = 0; k < labels->List().size(); ++k) {
-            const TimeLabel* label = labels->List()[k];
-            intervals.push_back({QStringLiteral("Метка %1").arg(k + 1), label->LineLeft()->Value(),
-                                 label->LineRight()->Value()});
-        }
-    }
-    const RecordSession& session = document_->Session();
-    SaveFragmentDialog dialog(intervals, session.FormulaChannels().size() > 0, this);
-    if (!(fragmentChoice_ ? fragmentChoice_(dialog) : dialog.exec() == QDialog::Accepted)) {
-        return;
-    }
-    const FragmentInterval interval = dialog.Interval();
-    const LoadedRecord& record = document_->Record();
-    const QString base = CutBaseName(record.files.fileName, interval.fromMs, interval.toMs);
-    const bool csv = dialog.Csv();
-    const QString offered = base + (csv ? ".csv" : ".cfg");
-    const QString file = fragmentFile_ ? fragmentFile_(offered)
-                                       : QFileDialog::getSaveFileName(
-                                             this, QStringLiteral("Сохранить фрагмент"), offered,
-                                             csv ? QStringLiteral("CSV (*.csv)")
-                                                 : QStringLiteral("COMTRADE (*.cfg)"));
-    if (file.isEmpty()) {
-        return;
-    }
-    try {
-        const SampleRange range = SamplesWithin(record.data, interval.fromMs, interval.toMs);
-        if (csv) {
-            WriteFragmentCsv(range, file);
-        } else {
-            WriteFragment(range, file, dialog.WithFormulaChannels());
-        }
-    } catch (const CutError& e) {
-        MessagesOr(messages_).Show(MessageIcon::Error, "Ошибка", QString::fromUtf8(e.what()));
-    }
-}
-
-void RecordWindow::WriteFragment(SampleRange range, const QString& file, bool formulaChannels) {
-    QString base = file;
-    if (base.endsWith(QStringLiteral(".cfg"), Qt::CaseInsensitive) ||
-        base.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
-        base.chop(4);
-    }
-    std::vector<ExtraChannel> extra;
-    if (formulaChannels) {
-        const FormulaChannelStore& store = document_->Session().FormulaChannels();
-        for (std::size_t k = 0; k < store.size(); ++k) {
-            extra.push_back({&store[k].info, &store[k].columns});
-        }
-    }
-    WriteRecordCut(document_->Record(), range, base, encoding_, extra);
-}
-
-void RecordWindow::WriteFragmentCsv(SampleRange range, const QString& file) {
-    const LoadedRecord& record = document_->Record();
-    std::vector<std::size_t> analog;
-    std::vector<ExtraChannel> extra;
-    for (const AnalogStrip* strip : document_->AnalogStrips()->DisplayList()) {
-        if (strip->isHidden() || strip->Columns() == nullptr) {
-            continue;
-        }
-        const AnalogColumns* columns = strip->Columns();
-        const auto recorded = std::find_if(record.data.analog.begin(), record.data.analog.end(),
-                                           [columns](const auto& c) { return &c == columns; });
-        if (recorded != record.data.analog.end()) {
-            analog.push_back(static_cast<std::size_t>(recorded - record.data.analog.begin()));
-        } else {
-            extra.push_back({&strip->Info(), columns});
-        }
-    }
-    std::vector<std::size_t> digital;
-    for (const DiscreteStrip* strip : document_->DiscreteStrips()->DisplayList()) {
-        const auto& columns = record.data.discrete;
-        const auto recorded = std::find_if(columns.begin(), columns.end(), [strip](const auto& c) {
-            return &c == strip->Columns();
-        });
-        if (!strip->isHidden() && recorded != columns.end()) {
-            digital.push_back(static_cast<std::size_t>(recorded - columns.begin()));
-        }
-    }
-    WriteCutCsv(record, range, {.analog = analog, .extra = extra, .digital = digital}, file);
 }
 
 void RecordWindow::ChannelView() {
-    if (loading_ || !document_->Loaded()) {
-        return;
+    if (Ready()) {
+        tools_->ShowOrCreate(RecordTool::Visibility);
     }
-    if (visibilityWindow_ == nullptr) {
-        const auto& x = document_->Record().data.xMs;
-        visibilityWindow_ = new ChannelVisibilityWindow(settings_, this, messages_);
-        visibilityWindow_->SetRecordStart(x.empty() ? 0.0 : x.front());
-        visibilityWindow_->Init(document_->AnalogStrips(), document_->DiscreteStrips());
-        visibilityWindow_->SetTemplate(document_->Template());
-    }
-    visibilityWindow_->show();
-    visibilityWindow_->raise();
-    visibilityWindow_->activateWindow();
+}
+
+ChannelVisibilityWindow* RecordWindow::VisibilityWindow() const {
+    return qobject_cast<ChannelVisibilityWindow*>(tools_->Find(RecordTool::Visibility));
 }
 
 void RecordWindow::ShowChangedOnly() {
-    if (loading_ || !document_->Loaded()) {
+    if (!Ready()) {
         return;
     }
     // The open visibility window moves its lists and saves the view itself.
-    if (visibilityWindow_ != nullptr) {
-        visibilityWindow_->ShowOnlyChanged();
+    if (ChannelVisibilityWindow* window = VisibilityWindow(); window != nullptr) {
+        window->ShowOnlyChanged();
     } else {
         document_->ShowChangedOnly();
     }
@@ -1019,12 +564,7 @@ void RecordWindow::StoreValues() {
             store_.StorePlacement({rect, maximized ? WindowState::Maximized : WindowState::Normal});
         }
     }
-    if (const int height = document_->AnalogStripHeight(); height > 0) {
-        store_.WriteInteger(kAFrameGeightKey, height);
-    }
-    if (const int height = document_->DiscreteStripHeight(); height > 0) {
-        store_.WriteInteger(kDFrameGeightKey, height);
-    }
+    panels_->StoreStripHeights(document_->AnalogStripHeight(), document_->DiscreteStripHeight());
     if (settings_ == nullptr) {
         return;
     }

@@ -11,29 +11,26 @@
 #include "core/record/record_config.h"
 #include "core/record/record_data.h"
 #include "core/record/text_encoding.h"
-#include "core/session/record_cut.h"
 #include "core/session/record_loader.h"
 #include "core/settings/form_state_store.h"
-#include "gui/dialogs/channel_visibility_window.h"
-#include "gui/dialogs/event_list_window.h"
-#include "gui/dialogs/fault_location_dialog.h"
-#include "gui/dialogs/impedance_window.h"
-#include "gui/dialogs/label_values_window.h"
-
-class QProgressBar;
-
-class QPushButton;
+#include "gui/dialogs/fragment_saver.h"
 
 namespace faultscope {
 
 class ChannelSearchBar;
+class ChannelVisibilityWindow;
+class EventListWindow;
+class FaultLocationDialog;
+class ImpedanceWindow;
 class IniStore;
-class StripFinder;
 class LabelColorPool;
+class LabelValuesWindow;
 class MessageSink;
-class TimeLabel;
 class RecordDocument;
-class SaveFragmentDialog;
+class RecordPanels;
+class RecordTools;
+class StripFinder;
+class TimeLabel;
 
 // The caption of a record window: the device and station names joined by "_", without padding
 // or stray "_" at either end, then " — " and the name of the file the user chose, so that two
@@ -46,8 +43,8 @@ QString RecordWindowTitle(const RecordConfig& cfg, const QString& fileName);
 QString GapSummaryText(const RecordConfig& cfg, const RecordData& data);
 
 // The child window of one record: a progress bar while it loads, then the analog strips, the
-// discrete strips and the time line, with a grip that shares the height between the two strip
-// panels. The share and the strip heights are remembered for all record windows.
+// discrete strips and the time line (laid out by RecordPanels), and the record's commands. Its
+// tool windows are kept by RecordTools, its fragments written by FragmentSaver.
 // Formerly TfrmOscil.
 class RecordWindow : public QWidget {
     Q_OBJECT
@@ -79,8 +76,8 @@ class RecordWindow : public QWidget {
     // Opens a vector diagram of RMS values (true) or instantaneous values (false); tells the
     // user when no analog channel is shown.
     void AddPhasorDiagram(bool useCurrentValue);
-    // Hides this record's vector diagrams and zone dialogs while another record is active or
-    // this one is minimised, and shows again those it hid.
+    // Hides this record's tool windows while another record is active or this one is
+    // minimised, and shows again those it hid (see RecordTools).
     void ShowToolWindows(bool show);
 
     void AnalogPanelView(bool visible);
@@ -110,7 +107,7 @@ class RecordWindow : public QWidget {
     // first use; a double click on an event moves the cursor there.
     void ShowEvents();
     // The open list of events, or null.
-    [[nodiscard]] EventListWindow* EventsWindow() const noexcept { return eventsWindow_; }
+    [[nodiscard]] EventListWindow* EventsWindow() const;
     // "Симметричные составляющие": asks for a phase triple and makes its I1, I2 and 3I0 (U1, U2,
     // 3U0) strips, kept in the view template as formula channels.
     void AddSequenceComponents();
@@ -120,47 +117,26 @@ class RecordWindow : public QWidget {
     // first use; the line data live in the view template.
     void ShowFaultLocation();
     // The open R-X plane and fault location window, or null.
-    [[nodiscard]] ImpedanceWindow* ImpedanceView() const noexcept { return impedanceWindow_; }
-    [[nodiscard]] FaultLocationDialog* FaultLocationView() const noexcept {
-        return locationWindow_;
-    }
-    // The zone characteristics of the record's open zone dialogs.
-    [[nodiscard]] std::vector<ZoneOutline> OpenZones() const;
+    [[nodiscard]] ImpedanceWindow* ImpedanceView() const;
+    [[nodiscard]] FaultLocationDialog* FaultLocationView() const;
     // The value table of a time label, one per label, opened by its "Значения".
     void ShowLabelValues(TimeLabel* label);
     // The open value tables.
     [[nodiscard]] std::vector<LabelValuesWindow*> LabelValuesWindows() const;
-    // "Сохранить фрагмент…": the shown time range or a label's interval as a new COMTRADE pair
-    // (optionally with the formula channels) or as CSV; a failure is shown in a box titled
-    // "Ошибка", and nothing is half written.
+    // "Сохранить фрагмент…" (see FragmentSaver).
     void SaveFragment();
-    // Replaces the dialogs of SaveFragment (tests): `choose` gets the dialog to set up and
-    // returns whether it was accepted; `file` gets the offered name and returns the chosen one
-    // (empty cancels).
-    void SetFragmentChoosers(std::function<bool(SaveFragmentDialog&)> choose,
-                             std::function<QString(const QString& offered)> file) {
-        fragmentChoice_ = std::move(choose);
-        fragmentFile_ = std::move(file);
+    // Replaces the dialogs of SaveFragment (tests; see FragmentSaver::SetChoosers).
+    void SetFragmentChoosers(FragmentSaver::Choice choose, FragmentSaver::FileChoice file) {
+        fragments_.SetChoosers(std::move(choose), std::move(file));
     }
     // The open visibility window, or null.
-    [[nodiscard]] ChannelVisibilityWindow* VisibilityWindow() const noexcept {
-        return visibilityWindow_;
-    }
+    [[nodiscard]] ChannelVisibilityWindow* VisibilityWindow() const;
 
     [[nodiscard]] RecordDocument* Document() const noexcept { return document_; }
     [[nodiscard]] bool Loading() const noexcept { return loading_; }
     // The samples outside their channels' ranges, for the status bar; empty when there are none.
     [[nodiscard]] const QString& GapSummary() const noexcept { return gapSummary_; }
 
-    // The panels, for the main window's commands and for tests.
-    [[nodiscard]] QWidget* PnlTimeLabel() const noexcept { return pnlTimeLabel_; }
-    [[nodiscard]] QWidget* PnlTResize() const noexcept { return pnlTResize_; }
-    [[nodiscard]] QWidget* PnlA() const noexcept { return pnlA_; }
-    [[nodiscard]] QWidget* PnlD() const noexcept { return pnlD_; }
-    [[nodiscard]] QWidget* PnlResize() const noexcept { return pnlResize_; }
-    [[nodiscard]] QWidget* PnlTimeLine() const noexcept { return pnlTimeLine_; }
-    [[nodiscard]] QProgressBar* Pb() const noexcept { return pb_; }
-    [[nodiscard]] QPushButton* BtnCancel() const noexcept { return btnCancel_; }
     // The channel search of Ctrl+F, hidden until then.
     [[nodiscard]] ChannelSearchBar* SearchBar() const noexcept { return searchBar_; }
     // The progress of a harmonic analysis on demand while it runs, else null.
@@ -179,21 +155,12 @@ class RecordWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // `rect` moved and cut so that `window`, frame included, lies on this window's screen.
-    [[nodiscard]] QRect OnScreen(const QRect& rect, const QWidget& window) const;
-    // Places a new tool window of the record over its top right corner, whole on the screen, its
-    // caption naming the record.
-    void PlaceToolWindow(QWidget& tool);
-    // The tool windows that follow the record's activation.
-    [[nodiscard]] std::vector<QWidget*> ToolWindows() const;
+    // The record is loaded and no load runs: the window serves commands.
+    [[nodiscard]] bool Ready() const noexcept;
+    // Closes the window's frame in the multi-document area, or the window when it has none.
+    void CloseFrame();
     // Opens the edit dialog of a time label over it.
     void EditTimeLabel(TimeLabel* label);
-    void BuildPanels();
-    // Line data changed in the fault location window: kept in the template and used by the R-X
-    // plane for k0.
-    void LineDataChanged(const FaultLocationSettings& settings);
-    void WriteFragment(SampleRange range, const QString& file, bool formulaChannels);
-    void WriteFragmentCsv(SampleRange range, const QString& file);
     // Left/Right step the cursor a sample (with Shift ten), Home/End put it on the ends.
     void AddCursorKeys();
     // Ctrl+F opens the channel search at the top; closing it takes its highlight off.
@@ -202,54 +169,28 @@ class RecordWindow : public QWidget {
     void FindChannel(const QString& text);
     void CloseChannelSearch();
     void ConfigRead(const RecordConfig& cfg);
-    void LoadProgress(std::int64_t linesRead);
     // The progress and "Отмена" of a harmonic analysis the window asks for after its load.
     void FollowFills();
-    // Names the step of the load in the progress bar's text.
+    // Names the step of the load in the progress bar's text at once.
     void ShowStep(LoadStep step);
-    void ApplyADPnlRatio();
-    void StoreADPnlRatio();
-    void SetAnalogPanelHeight(int height);
     void StoreValues();
-    [[nodiscard]] int OuterHeight() const;
-    [[nodiscard]] int LabelPanelHeight() const;
     void Finish(const QString& error);
-    bool PnlTResizeEvent(QEvent* event);
 
     FormStateStore store_;
     RecordDocument* document_;
-    QPointer<ChannelVisibilityWindow> visibilityWindow_;
-    QWidget* pnlTimeLabel_ = nullptr;
-    QWidget* pnlTResize_ = nullptr;
-    QWidget* pnlA_ = nullptr;
-    QWidget* pnlResize_ = nullptr;
-    QWidget* pnlD_ = nullptr;
-    QWidget* pnlTimeLine_ = nullptr;
-    QWidget* pnlProgress_ = nullptr;
-    QProgressBar* pb_ = nullptr;
-    QPushButton* btnCancel_ = nullptr;
-    ChannelSearchBar* searchBar_ = nullptr;
-    std::unique_ptr<StripFinder> finder_;
     IniStore* settings_;
     MessageSink* messages_;
     std::shared_ptr<LabelColorPool> labelColors_;
-    double adPnlRatio_ = 0.5;
+    std::unique_ptr<RecordPanels> panels_;
+    std::unique_ptr<RecordTools> tools_;
+    FragmentSaver fragments_;
+    ChannelSearchBar* searchBar_ = nullptr;
+    std::unique_ptr<StripFinder> finder_;
     // The frame's last geometry while it was neither minimised nor maximised.
     QRect normalFrame_;
-    QPointer<EventListWindow> eventsWindow_;
-    QPointer<ImpedanceWindow> impedanceWindow_;
-    QPointer<FaultLocationDialog> locationWindow_;
-    std::vector<QPointer<LabelValuesWindow>> valuesWindows_;
-    std::function<bool(SaveFragmentDialog&)> fragmentChoice_;
-    std::function<QString(const QString&)> fragmentFile_;
     TextEncoding encoding_ = TextEncoding::Windows;
-    // The tool windows ShowToolWindows(false) hid.
-    std::vector<QPointer<QWidget>> hiddenTools_;
-    std::uint32_t endsamp_ = 0;
-    bool startResize_ = false;
     QString chosenFile_;
     QString gapSummary_;
-    bool tStartResize_ = false;
     bool loading_ = false;
     bool closeAfterLoad_ = false;
     QPointer<QProgressDialog> fillProgress_;

@@ -48,6 +48,22 @@
 namespace faultscope {
 namespace {
 
+// A part of the record window by the object name it has under `parent`, as the window lays it
+// out: the panels are its children, the grips and the progress bar their panels'.
+template <class T = QWidget>
+T* Part(const QObject* parent, const char* name) {
+    return parent != nullptr
+               ? parent->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+// The load's progress bar and its "Отмена".
+QProgressBar* ProgressBar(const RecordWindow* w) {
+    return Part<QProgressBar>(Part(w, "pnlProgress"), "pb");
+}
+QPushButton* CancelButton(const RecordWindow* w) {
+    return Part<QPushButton>(Part(w, "pnlProgress"), "btnCancel");
+}
+
 using test::DemoRecord;
 
 // A small record whose currents carry the recorder's 999999 gap marker; channel IB is nothing
@@ -68,9 +84,9 @@ TEST_F(AppTest, OpeningTheDemoShowsItsPanelsAndTheCursorAtTheTrigger) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(messages_.texts.empty());
     EXPECT_EQ(w->windowTitle(), "РЗА ВЛ-110 Северная-Заречная_ПС 110 кВ Северная — demo.cfg");
-    EXPECT_TRUE(w->PnlA()->isVisible());
-    EXPECT_TRUE(w->PnlD()->isVisible());
-    EXPECT_TRUE(w->PnlTimeLine()->isVisible());
+    EXPECT_TRUE(Part(w, "pnlA")->isVisible());
+    EXPECT_TRUE(Part(w, "pnlD")->isVisible());
+    EXPECT_TRUE(Part(w, "pnlTimeLine")->isVisible());
     RecordDocument* d = w->Document();
     ASSERT_TRUE(d->Loaded());
     ASSERT_EQ(d->AnalogStrips()->ChtList().size(), 8u);
@@ -295,8 +311,8 @@ TEST_F(AppTest, RecordWindowsCascadeAndTile) {
         // Every tile is whole, time line included.
         EXPECT_TRUE(area.contains(frames[i]->geometry())) << i;
         auto* w = qobject_cast<RecordWindow*>(frames[i]->widget());
-        const QRect line(w->PnlTimeLine()->mapTo(frames[i], QPoint(0, 0)),
-                         w->PnlTimeLine()->size());
+        const QRect line(Part(w, "pnlTimeLine")->mapTo(frames[i], QPoint(0, 0)),
+                         Part(w, "pnlTimeLine")->size());
         EXPECT_TRUE(frames[i]->rect().contains(line)) << i;
         for (int j = i + 1; j < 3; ++j) {
             EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry()));
@@ -420,10 +436,10 @@ TEST_F(AppTest, LoadingNamesItsStepsAndOffersCancel) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (RecordWindow* w = main_->ActiveRecordWindow(); w != nullptr && w->Loading()) {
-            if (!texts.contains(w->Pb()->format())) {
-                texts.push_back(w->Pb()->format());
+            if (!texts.contains(ProgressBar(w)->format())) {
+                texts.push_back(ProgressBar(w)->format());
             }
-            cancelShown = cancelShown || w->BtnCancel()->isVisible();
+            cancelShown = cancelShown || CancelButton(w)->isVisible();
         }
     });
     watch.start(0);
@@ -433,11 +449,11 @@ TEST_F(AppTest, LoadingNamesItsStepsAndOffersCancel) {
     EXPECT_TRUE(cancelShown);
     EXPECT_TRUE(texts.contains("Расчёт гармоник…")) << texts.join("|").toStdString();
     EXPECT_TRUE(texts.contains("Построение графиков…")) << texts.join("|").toStdString();
-    EXPECT_FALSE(w->BtnCancel()->isVisible());
+    EXPECT_FALSE(CancelButton(w)->isVisible());
 
     QTimer::singleShot(0, [this] {
         if (RecordWindow* loading = main_->ActiveRecordWindow(); loading != nullptr) {
-            QTest::mouseClick(loading->BtnCancel(), Qt::LeftButton);
+            QTest::mouseClick(CancelButton(loading), Qt::LeftButton);
         }
     });
     Open(GapMarkers());
@@ -449,16 +465,16 @@ TEST_F(AppTest, LoadingNamesItsStepsAndOffersCancel) {
 TEST_F(AppTest, PanelCommandsNeverHideBothPanels) {
     RecordWindow* w = Open(DemoRecord());
     Trigger("actDChanelView");
-    EXPECT_FALSE(w->PnlD()->isVisible());
+    EXPECT_FALSE(Part(w, "pnlD")->isVisible());
     EXPECT_FALSE(main_->Action("actDChanelView")->isChecked());
     Trigger("actAChanelView");  // the analog panel cannot go too
-    EXPECT_TRUE(w->PnlA()->isVisible());
+    EXPECT_TRUE(Part(w, "pnlA")->isVisible());
     Trigger("actDChanelView");
-    EXPECT_TRUE(w->PnlD()->isVisible());
+    EXPECT_TRUE(Part(w, "pnlD")->isVisible());
     Trigger("actAChanelView");
-    EXPECT_FALSE(w->PnlA()->isVisible());
+    EXPECT_FALSE(Part(w, "pnlA")->isVisible());
     Trigger("actDChanelView");
-    EXPECT_TRUE(w->PnlD()->isVisible());
+    EXPECT_TRUE(Part(w, "pnlD")->isVisible());
 }
 
 TEST_F(AppTest, HarmonicCommandsShowTheCurvesOnEveryStrip) {
@@ -508,14 +524,15 @@ TEST_F(AppTest, AHarmonicCommandTheRecordCannotServeShowsItsMessage) {
 
 TEST_F(AppTest, GripShareAndStripHeightsAreRemembered) {
     RecordWindow* w = Open(DemoRecord());
-    QWidget* grip = w->PnlResize();
-    const int before = w->PnlA()->height();
+    QWidget* grip = Part(Part(w, "pnlA"), "pnlResize");
+    ASSERT_NE(grip, nullptr);
+    const int before = Part(w, "pnlA")->height();
     QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 1));
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 1 - 60), grip->mapToGlobal(QPointF(5, 1 - 60)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grip, &move);
     QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(5, -59));
-    const int after = w->PnlA()->height();
+    const int after = Part(w, "pnlA")->height();
     EXPECT_LT(after, before);
     w->Document()->AnalogStrips()->DisplayList()[0]->SetHeight(140);
     w->parentWidget()->close();
@@ -525,7 +542,7 @@ TEST_F(AppTest, GripShareAndStripHeightsAreRemembered) {
 
     RecordWindow* again = Open(DemoRecord());
     EXPECT_EQ(again->Document()->AnalogStrips()->ChtList()[1]->height(), 140);
-    EXPECT_NEAR(again->PnlA()->height(), after, 2);
+    EXPECT_NEAR(Part(again, "pnlA")->height(), after, 2);
 }
 
 TEST_F(AppTest, RefusedRecordsShowTheirMessageOnceAndLeaveNoWindow) {
@@ -619,7 +636,7 @@ TEST_F(AppTest, ClosingWhileALargeRecordLoadsEndsTheLoadAndEveryThread) {
             if (closed || w == nullptr || !w->Loading()) {
                 return;
             }
-            if (whileAnalysing && w->Pb()->value() < w->Pb()->maximum()) {
+            if (whileAnalysing && ProgressBar(w)->value() < ProgressBar(w)->maximum()) {
                 return;
             }
             w->parentWidget()->close();

@@ -50,6 +50,15 @@
 namespace faultscope {
 namespace {
 
+// A part of the record window by the object name it has under `parent`, as the window lays it
+// out: the panels are its children, the grips and the progress bar their panels'.
+template <class T = QWidget>
+T* Part(const QObject* parent, const char* name) {
+    return parent != nullptr
+               ? parent->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
 // Discrete channels (file positions) that switch on half way; one more is on from start to end.
 const std::vector<int> kChanging = {3, 77, 150, 299};
 constexpr int kAlwaysOn = 10;
@@ -234,7 +243,7 @@ TEST_F(ChlViewTest, HidingEveryAnalogChannelLeavesAnEmptyPanelAndTheTimeLine) {
     EXPECT_EQ(dialog->lstDualA()->Left()->count(), 0);
     EXPECT_FALSE(IniStore(base_ + ".lyt").SectionExists("AView"));
     EXPECT_TRUE(doc_->TimeLineView()->isVisible());
-    EXPECT_TRUE(window_->PnlA()->isVisible());
+    EXPECT_TRUE(Part(window_, "pnlA")->isVisible());
 
     QTest::mouseClick(dialog->lstDualA()->BtnShowAll(), Qt::LeftButton);
     EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->ChtList()).size(), 40);

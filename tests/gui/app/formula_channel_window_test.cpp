@@ -40,6 +40,15 @@
 namespace faultscope {
 namespace {
 
+// A part of the record window by the object name it has under `parent`, as the window lays it
+// out: the panels are its children, the grips and the progress bar their panels'.
+template <class T = QWidget>
+T* Part(const QObject* parent, const char* name) {
+    return parent != nullptr
+               ? parent->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
 const QString kIa = QStringLiteral("IA ВЛ-110");
 const QString kIb = QStringLiteral("IB ВЛ-110");
 const QString kIc = QStringLiteral("IC ВЛ-110");
@@ -416,12 +425,15 @@ TEST_F(FormulaChannelWindowTest, ManyTemplateChannelsAreStackedAtOnceAndTheirMak
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             RecordWindow* w = main_->ActiveRecordWindow();
-            if (w == nullptr || !w->Loading() || !w->Pb()->format().startsWith("Формульные")) {
+            const QWidget* progress = Part(w, "pnlProgress");
+            const auto* bar = Part<QProgressBar>(progress, "pb");
+            auto* cancelButton = Part<QPushButton>(progress, "btnCancel");
+            if (w == nullptr || !w->Loading() || !bar->format().startsWith("Формульные")) {
                 return;
             }
-            shown.append(w->Pb()->text());
-            if (cancel && w->BtnCancel()->isVisible()) {
-                w->BtnCancel()->click();
+            shown.append(bar->text());
+            if (cancel && cancelButton->isVisible()) {
+                cancelButton->click();
             }
         });
         watch.start(0);

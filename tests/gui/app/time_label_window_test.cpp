@@ -27,6 +27,15 @@
 namespace faultscope {
 namespace {
 
+// A part of the record window by the object name it has under `parent`, as the window lays it
+// out: the panels are its children, the grips and the progress bar their panels'.
+template <class T = QWidget>
+T* Part(const QObject* parent, const char* name) {
+    return parent != nullptr
+               ? parent->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
 constexpr double kStep = 0.5;  // ms between the demo's samples
 
 bool OnSample(double ms) {
@@ -77,9 +86,9 @@ TEST_F(TimeLabelTest, TheCommandAddsUpToSixLabelsSpanningTheVisibleRangeOnEveryC
     }
     TimeLabelList* list = doc_->TimeLabels();
     ASSERT_EQ(list->List().size(), 6u);
-    EXPECT_TRUE(window_->PnlTimeLabel()->isVisible());
+    EXPECT_TRUE(Part(window_, "pnlTimeLabel")->isVisible());
     EXPECT_EQ(list->TotalH(), 6 * 18);
-    EXPECT_EQ(window_->PnlTimeLabel()->height(), 6 * 18 + 6);
+    EXPECT_EQ(Part(window_, "pnlTimeLabel")->height(), 6 * 18 + 6);
     // Stacked in creation order.
     for (std::size_t i = 1; i < list->List().size(); ++i) {
         EXPECT_GT(list->List()[i]->y(), list->List()[i - 1]->y());
@@ -192,7 +201,8 @@ TEST_F(TimeLabelTest, ClosingReturnsTheColourShrinksAndFinallyHidesThePanel) {
     TimeLabel* second = Add();
     EXPECT_EQ(first->LabelColor(), table[9]);
     EXPECT_EQ(second->LabelColor(), table[8]);
-    QWidget* panel = window_->PnlTimeLabel();
+    QWidget* panel = Part(window_, "pnlTimeLabel");
+    ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->height(), 2 * 18 + 6);
     QTest::mouseClick(first->BtnClose2(), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -216,8 +226,9 @@ TEST_F(TimeLabelTest, ClosingReturnsTheColourShrinksAndFinallyHidesThePanel) {
 TEST_F(TimeLabelTest, ThePanelGripStaysBetweenItsGripAndTheLabels) {
     Add();
     Add();
-    QWidget* grip = window_->PnlTResize();
-    QWidget* panel = window_->PnlTimeLabel();
+    QWidget* panel = Part(window_, "pnlTimeLabel");
+    QWidget* grip = Part(panel, "pnlTResize");
+    ASSERT_NE(grip, nullptr);
     const auto dragTo = [&](int yInPanel) {
         QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 1));
         const QPoint to = grip->mapFrom(panel, QPoint(5, yInPanel));
