@@ -61,6 +61,17 @@ QString Sample(const char* file) {
     return QString::fromStdString((test::SamplesDir() / file).string());
 }
 
+// The main window's widgets, found by the names they have always had.
+QComboBox* EncodingChoice(const MainWindow& main) {
+    return main.findChild<QComboBox*>("cbbCharPage");
+}
+QLabel* GapLabel(const MainWindow& main) {
+    return main.findChild<QLabel*>("lblGaps");
+}
+QMenu* HarmonicMenu(const MainWindow& main) {
+    return main.findChild<QMenu*>("pmAchl");
+}
+
 using AppTest = test::MainWindowFixture;
 
 TEST_F(AppTest, OpeningTheDemoShowsItsPanelsAndTheCursorAtTheTrigger) {
@@ -153,19 +164,19 @@ TEST_F(AppTest, GapMarkersStayOutOfTheCommonValueRange) {
 
 TEST_F(AppTest, TheStatusBarNamesTheChannelsWithSamplesOutsideTheirRange) {
     Open(GapMarkers());
-    EXPECT_TRUE(main_->LblGaps()->isVisible());
-    EXPECT_EQ(main_->LblGaps()->text(),
+    EXPECT_TRUE(GapLabel(*main_)->isVisible());
+    EXPECT_EQ(GapLabel(*main_)->text(),
               "Вне диапазона: IA of the outgoing line to the northern "
               "substation 20 из 200, IB 200 из 200");
     RecordWindow* demo = Open(DemoRecord());
-    EXPECT_FALSE(main_->LblGaps()->isVisible());
+    EXPECT_FALSE(GapLabel(*main_)->isVisible());
     RecordWindow* pq = Open(Sample("tshort__COMTRADE.jl/1999-ascii-pq.cfg"));
-    EXPECT_TRUE(main_->LblGaps()->text().contains("из 3584"))
-        << main_->LblGaps()->text().toStdString();
-    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(demo->parentWidget()));
-    EXPECT_FALSE(main_->LblGaps()->isVisible());
-    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(pq->parentWidget()));
-    EXPECT_TRUE(main_->LblGaps()->isVisible());
+    EXPECT_TRUE(GapLabel(*main_)->text().contains("из 3584"))
+        << GapLabel(*main_)->text().toStdString();
+    Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(demo->parentWidget()));
+    EXPECT_FALSE(GapLabel(*main_)->isVisible());
+    Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(pq->parentWidget()));
+    EXPECT_TRUE(GapLabel(*main_)->isVisible());
 }
 
 TEST_F(AppTest, EveryUnitGetsItsOwnRangeWithoutTheCommonScale) {
@@ -276,9 +287,9 @@ TEST_F(AppTest, RecordWindowsCascadeAndTile) {
     for (const QString& file : files) {
         Open(file);
     }
-    const QList<QMdiSubWindow*> frames = main_->MdiArea()->subWindowList();
+    const QList<QMdiSubWindow*> frames = Area()->subWindowList();
     ASSERT_EQ(frames.size(), 3);
-    const QRect area = main_->MdiArea()->viewport()->rect();
+    const QRect area = Area()->viewport()->rect();
     QSet<QPair<int, int>> corners;
     for (const QMdiSubWindow* frame : frames) {
         EXPECT_TRUE(area.contains(frame->geometry())) << frame->windowTitle().toStdString();
@@ -312,9 +323,9 @@ TEST_F(AppTest, ArrangingAndClosingKeepWindowsUsable) {
     for (int i = 0; i < 4; ++i) {
         Open(DemoRecord());
     }
-    const QList<QMdiSubWindow*> frames = main_->MdiArea()->subWindowList();
+    const QList<QMdiSubWindow*> frames = Area()->subWindowList();
     ASSERT_EQ(frames.size(), 4);
-    const QRect area = main_->MdiArea()->viewport()->rect();
+    const QRect area = Area()->viewport()->rect();
     Trigger("actCascade");
     for (const QMdiSubWindow* frame : frames) {
         EXPECT_GE(frame->width(), 400);
@@ -342,7 +353,7 @@ TEST_F(AppTest, ArrangingAndClosingKeepWindowsUsable) {
     EXPECT_GE(stored().height(), 300);
     // The next record opens at a usable size.
     Open(DemoRecord());
-    EXPECT_GE(main_->MdiArea()->activeSubWindow()->width(), 400);
+    EXPECT_GE(Area()->activeSubWindow()->width(), 400);
 }
 
 TEST_F(AppTest, TheOpenDialogFiltersRecordsAndStartsInTheLastFolder) {
@@ -365,12 +376,12 @@ TEST_F(AppTest, TheOpenDialogFiltersRecordsAndStartsInTheLastFolder) {
     };
     answer(GapMarkers());
     EXPECT_EQ(filters, QStringList({"Осциллограммы (*.cfg *.dat *.CFG *.DAT)", "Все файлы (*)"}));
-    ASSERT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(Area()->subWindowList().size(), 1);
     main_->close();
     NewMain();
     answer(DemoRecord());
     EXPECT_EQ(start, folder);
-    EXPECT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(Area()->subWindowList().size(), 1);
 }
 
 TEST(Executable, HelpAndVersionNeedNoDisplay) {
@@ -442,7 +453,7 @@ TEST_F(AppTest, LoadingNamesItsStepsAndOffersCancel) {
     });
     Open(GapMarkers());
     QApplication::processEvents();
-    EXPECT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(Area()->subWindowList().size(), 1);
     EXPECT_TRUE(messages_.texts.empty());
 }
 
@@ -471,7 +482,7 @@ TEST_F(AppTest, HarmonicCommandsShowTheCurvesOnEveryStrip) {
         EXPECT_FALSE(strip->HarmonicVisible(1));
         EXPECT_EQ(strip->SCurrent3()->size(), strip->Series()->size());
     }
-    emit main_->PmAchl()->aboutToShow();
+    emit HarmonicMenu(*main_)->aboutToShow();
     EXPECT_TRUE(main_->Action("actACht3")->isChecked());
     EXPECT_FALSE(main_->Action("actACht1")->isChecked());
     Trigger("actACht3");
@@ -496,7 +507,7 @@ TEST_F(AppTest, AHarmonicCommandTheRecordCannotServeShowsItsMessage) {
                   QByteArray::number(i % 7) + "\r\n");
     }
     dat.close();
-    main_->CbbCharPage()->setCurrentIndex(0);
+    EncodingChoice(*main_)->setCurrentIndex(0);
     RecordWindow* w = Open(base + ".cfg");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(messages_.texts.empty()) << messages_.texts[0].toStdString();
@@ -533,20 +544,20 @@ TEST_F(AppTest, RefusedRecordsShowTheirMessageOnceAndLeaveNoWindow) {
     QApplication::processEvents();
     ASSERT_EQ(messages_.texts.size(), 1u);
     EXPECT_EQ(messages_.texts[0], "Ошибка создания оси времени. nrates не равен одному");
-    EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(Area()->subWindowList().isEmpty());
 }
 
 TEST_F(AppTest, AnUnknownEncodingLeavesAnEmptyWindowThatIgnoresCommands) {
-    main_->CbbCharPage()->setEditText("KOI8");
+    EncodingChoice(*main_)->setEditText("KOI8");
     Open(DemoRecord());
     ASSERT_EQ(messages_.texts.size(), 1u);
     EXPECT_EQ(messages_.texts[0], "Неизвесная кодировка");
-    ASSERT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(Area()->subWindowList().size(), 1);
     for (const char* name :
          {"actXZoomIn", "actYZoomIn", "actAChanelView", "actDChanelView", "actACht1"}) {
         Trigger(name);
     }
-    emit main_->PmAchl()->aboutToShow();
+    emit HarmonicMenu(*main_)->aboutToShow();
     EXPECT_EQ(messages_.texts.size(), 1u);
 }
 
@@ -634,7 +645,7 @@ TEST_F(AppTest, ClosingWhileALargeRecordLoadsEndsTheLoadAndEveryThread) {
             QApplication::processEvents();
         }
         EXPECT_TRUE(closed) << whileAnalysing;
-        EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty()) << whileAnalysing;
+        EXPECT_TRUE(Area()->subWindowList().isEmpty()) << whileAnalysing;
         EXPECT_FALSE(main_->isVisible()) << whileAnalysing;
         EXPECT_TRUE(NoThreadAbove(threads)) << whileAnalysing;
         // The load ended before its end: the traces of a cancelled load are not written.
@@ -678,7 +689,7 @@ TEST_F(AppTest, TheFirstHarmonicCurveCanBeCancelledOrItsWindowClosedWhileAnalyse
         });
         stopper.start();
         // The menu shows the new record's curves hidden; its first entry shows one.
-        emit main_->PmAchl()->aboutToShow();
+        emit HarmonicMenu(*main_)->aboutToShow();
         Trigger("actACht1");
         stopper.stop();
         ASSERT_TRUE(stopped) << static_cast<int>(stop);
@@ -698,7 +709,7 @@ TEST_F(AppTest, TheFirstHarmonicCurveCanBeCancelledOrItsWindowClosedWhileAnalyse
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
         }
-        EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty()) << static_cast<int>(stop);
+        EXPECT_TRUE(Area()->subWindowList().isEmpty()) << static_cast<int>(stop);
         EXPECT_EQ(main_->isVisible(), stop != Stop::CloseMain);
         EXPECT_TRUE(NoThreadAbove(threads)) << static_cast<int>(stop);
         EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();
@@ -719,14 +730,14 @@ TEST_F(AppTest, CommandsWithoutARecordWindowDoNothing) {
 }
 
 TEST_F(AppTest, TheEncodingChoiceIsRemembered) {
-    main_->CbbCharPage()->setCurrentIndex(1);
+    EncodingChoice(*main_)->setCurrentIndex(1);
     main_->close();
     NewMain();
-    EXPECT_EQ(main_->CbbCharPage()->currentIndex(), 1);
+    EXPECT_EQ(EncodingChoice(*main_)->currentIndex(), 1);
 }
 
 TEST_F(AppTest, EveryAcceptedSampleRecordOpens) {
-    main_->CbbCharPage()->setCurrentIndex(0);
+    EncodingChoice(*main_)->setCurrentIndex(0);
     for (const char* file :
          {"commander-apemanx__Comtrade-DC-Offset/Sample.cfg",
           "tshort__COMTRADE.jl/1999-ascii-pq.cfg", "tshort__COMTRADE.jl/1991-ascii-sel.dat",
@@ -736,7 +747,7 @@ TEST_F(AppTest, EveryAcceptedSampleRecordOpens) {
         EXPECT_TRUE(w->Document()->Loaded()) << file;
     }
     EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();
-    EXPECT_EQ(main_->MdiArea()->subWindowList().size(), 4);
+    EXPECT_EQ(Area()->subWindowList().size(), 4);
 }
 
 }  // namespace
