@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +68,8 @@ class MainWindowFixture : public ::testing::Test {
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(doc_->Loaded());
     }
+    // The area of the record windows, found by its name like any widget of the window.
+    [[nodiscard]] QMdiArea* Area() const { return main_->findChild<QMdiArea*>("mdiArea"); }
     void Trigger(const char* action) {
         main_->Action(action)->trigger();
         QApplication::processEvents();

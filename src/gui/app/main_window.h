@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/settings/color_table.h"
 #include "core/settings/form_state_store.h"
@@ -13,6 +14,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
+class QToolBar;
 
 namespace faultscope {
 
@@ -20,6 +22,9 @@ class IniStore;
 class LabelColorPool;
 class MessageSink;
 class RecordWindow;
+struct MainWindowCommand;
+enum class CommandMenu;
+enum class ToolBarSection;
 
 // The main window: menus, the tool bar with the encoding choice, and the record windows inside
 // it. Every command but opening acts on the active record window and does nothing without one.
@@ -49,13 +54,8 @@ class MainWindow : public QMainWindow {
     // Replaces the file dialog of "Открыть" (tests); returns an empty path to cancel.
     void SetFileChooser(std::function<QString()> chooser) { chooser_ = std::move(chooser); }
 
-    [[nodiscard]] QMdiArea* MdiArea() const noexcept { return mdiArea_; }
-    [[nodiscard]] QComboBox* CbbCharPage() const noexcept { return cbbCharPage_; }
     // A command by its name (acOpen, actXZoomIn, actACht1…).
     [[nodiscard]] QAction* Action(const QString& name) const;
-    [[nodiscard]] QMenu* PmAchl() const noexcept { return pmAchl_; }
-    [[nodiscard]] QLabel* LblGaps() const noexcept { return lblGaps_; }
-    [[nodiscard]] QMenu* PhasorPanelMenu() const noexcept { return phasorPanelMenu_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,17 +67,29 @@ class MainWindow : public QMainWindow {
     void ShowActiveToolWindows();
     // "Каскадом": every record window the same usable size, one title bar apart.
     void CascadeFrames();
-    QAction* MakeAction(const char* name, const QString& caption, const QString& hint,
-                        const QKeySequence& shortcut, int icon);
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolBar();
+    // Every command of the menus and the tool bar, one row each (main_window_commands.cpp): a
+    // new command is a row there and, when it acts on more than the active record, a handler.
+    std::vector<MainWindowCommand> Commands();
+    void CreateActions(const std::vector<MainWindowCommand>& commands);
+    void CreateMenus(const std::vector<MainWindowCommand>& commands);
+    void AddToMenu(QMenu& menu, CommandMenu place,
+                   const std::vector<MainWindowCommand>& commands) const;
+    void CreateToolBar(const std::vector<MainWindowCommand>& commands);
+    void AddToToolBar(QToolBar& bar, ToolBarSection section,
+                      const std::vector<MainWindowCommand>& commands) const;
+    QWidget* MakeEncodingChoice(QToolBar& bar);
+    // "Общий масштаб по Y": remembered, and applied to every record window.
+    void SetCommonScale(bool common);
+    void ToggleAnalogPanel(QAction& command, bool checked);
+    void ToggleDiscretePanel(QAction& command, bool checked);
+    void ShowHarmonic(int harmonic, QAction& command, bool shown);
+    // Checks the harmonic commands whose curves the active record shows, as their menu opens.
+    void CheckShownHarmonics();
     void RestoreState();
     void StoreState();
     void OpenFromDialog();
     // Runs the open dialog in the last folder used; an empty path when cancelled.
     QString ChooseRecordFile();
-    void PmAchlPopup();
     void FillWindowList();
     // Shows the active record's word about samples outside their ranges.
     void UpdateGapLabel();
@@ -97,11 +109,11 @@ class MainWindow : public QMainWindow {
     MessageSink* messages_;
     std::shared_ptr<LabelColorPool> labelColors_;
     QMdiArea* mdiArea_ = nullptr;
-    QComboBox* cbbCharPage_ = nullptr;
-    QMenu* pmAchl_ = nullptr;
+    QComboBox* encodingChoice_ = nullptr;
+    QMenu* harmonicMenu_ = nullptr;
     QMenu* phasorPanelMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
-    QLabel* lblGaps_ = nullptr;
+    QLabel* gapLabel_ = nullptr;
     QList<QAction*> windowListActions_;
     std::function<QString()> chooser_;
     QString traceFolder_;

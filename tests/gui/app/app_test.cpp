@@ -77,6 +77,17 @@ QString Sample(const char* file) {
     return QString::fromStdString((test::SamplesDir() / file).string());
 }
 
+// The main window's widgets, found by the names they have always had.
+QComboBox* EncodingChoice(const MainWindow& main) {
+    return main.findChild<QComboBox*>("cbbCharPage");
+}
+QLabel* GapLabel(const MainWindow& main) {
+    return main.findChild<QLabel*>("lblGaps");
+}
+QMenu* HarmonicMenu(const MainWindow& main) {
+    return main.findChild<QMenu*>("pmAchl");
+}
+
 using AppTest = test::MainWindowFixture;
 
 TEST_F(AppTest, OpeningTheDemoShowsItsPanelsAndTheCursorAtTheTrigger) {
@@ -169,19 +180,19 @@ TEST_F(AppTest, GapMarkersStayOutOfTheCommonValueRange) {
 
 TEST_F(AppTest, TheStatusBarNamesTheChannelsWithSamplesOutsideTheirRange) {
     Open(GapMarkers());
-    EXPECT_TRUE(main_->LblGaps()->isVisible());
-    EXPECT_EQ(main_->LblGaps()->text(),
+    EXPECT_TRUE(GapLabel(*main_)->isVisible());
+    EXPECT_EQ(GapLabel(*main_)->text(),
               "Вне диапазона: IA of the outgoing line to the northern "
               "substation 20 из 200, IB 200 из 200");
     RecordWindow* demo = Open(DemoRecord());
-    EXPECT_FALSE(main_->LblGaps()->isVisible());
+    EXPECT_FALSE(GapLabel(*main_)->isVisible());
     RecordWindow* pq = Open(Sample("tshort__COMTRADE.jl/1999-ascii-pq.cfg"));
-    EXPECT_TRUE(main_->LblGaps()->text().contains("из 3584"))
-        << main_->LblGaps()->text().toStdString();
-    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(demo->parentWidget()));
-    EXPECT_FALSE(main_->LblGaps()->isVisible());
-    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(pq->parentWidget()));
-    EXPECT_TRUE(main_->LblGaps()->isVisible());
+    EXPECT_TRUE(GapLabel(*main_)->text().contains("из 3584"))
+        << GapLabel(*main_)->text().toStdString();
+    Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(demo->parentWidget()));
+    EXPECT_FALSE(GapLabel(*main_)->isVisible());
+    Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(pq->parentWidget()));
+    EXPECT_TRUE(GapLabel(*main_)->isVisible());
 }
 
 TEST_F(AppTest, EveryUnitGetsItsOwnRangeWithoutTheCommonScale) {
@@ -292,9 +303,9 @@ TEST_F(AppTest, RecordWindowsCascadeAndTile) {
     for (const QString& file : files) {
         Open(file);
     }
-    const QList<QMdiSubWindow*> frames = main_->MdiArea()->subWindowList();
+    const QList<QMdiSubWindow*> frames = Area()->subWindowList();
     ASSERT_EQ(frames.size(), 3);
-    const QRect area = main_->MdiArea()->viewport()->rect();
+    const QRect area = Area()->viewport()->rect();
     QSet<QPair<int, int>> corners;
     for (const QMdiSubWindow* frame : frames) {
         EXPECT_TRUE(area.contains(frame->geometry())) << frame->windowTitle().toStdString();
@@ -328,9 +339,9 @@ TEST_F(AppTest, ArrangingAndClosingKeepWindowsUsable) {
     for (int i = 0; i < 4; ++i) {
         Open(DemoRecord());
     }
-    const QList<QMdiSubWindow*> frames = main_->MdiArea()->subWindowList();
+    const QList<QMdiSubWindow*> frames = Area()->subWindowList();
     ASSERT_EQ(frames.size(), 4);
-    const QRect area = main_->MdiArea()->viewport()->rect();
+    const QRect area = Area()->viewport()->rect();
     Trigger("actCascade");
     for (const QMdiSubWindow* frame : frames) {
         EXPECT_GE(frame->width(), 400);
@@ -358,7 +369,7 @@ TEST_F(AppTest, ArrangingAndClosingKeepWindowsUsable) {
     EXPECT_GE(stored().height(), 300);
     // The next record opens at a usable size.
     Open(DemoRecord());
-    EXPECT_GE(main_->MdiArea()->activeSubWindow()->width(), 400);
+    EXPECT_GE(Area()->activeSubWindow()->width(), 400);
 }
 
 TEST_F(AppTest, TheOpenDialogFiltersRecordsAndStartsInTheLastFolder) {
@@ -381,12 +392,12 @@ TEST_F(AppTest, TheOpenDialogFiltersRecordsAndStartsInTheLastFolder) {
     };
     answer(GapMarkers());
     EXPECT_EQ(filters, QStringList({"Осциллограммы (*.cfg *.dat *.CFG *.DAT)", "Все файлы (*)"}));
-    ASSERT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(Area()->subWindowList().size(), 1);
     main_->close();
     NewMain();
     answer(DemoRecord());
     EXPECT_EQ(start, folder);
-    EXPECT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(Area()->subWindowList().size(), 1);
 }
 
 TEST(Executable, HelpAndVersionNeedNoDisplay) {
@@ -458,7 +469,7 @@ TEST_F(AppTest, LoadingNamesItsStepsAndOffersCancel) {
     });
     Open(GapMarkers());
     QApplication::processEvents();
-    EXPECT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(Area()->subWindowList().size(), 1);
     EXPECT_TRUE(messages_.texts.empty());
 }
 
@@ -487,7 +498,7 @@ TEST_F(AppTest, HarmonicCommandsShowTheCurvesOnEveryStrip) {
         EXPECT_FALSE(strip->HarmonicVisible(1));
         EXPECT_EQ(strip->SCurrent3()->size(), strip->Series()->size());
     }
-    emit main_->PmAchl()->aboutToShow();
+    emit HarmonicMenu(*main_)->aboutToShow();
     EXPECT_TRUE(main_->Action("actACht3")->isChecked());
     EXPECT_FALSE(main_->Action("actACht1")->isChecked());
     Trigger("actACht3");
@@ -512,7 +523,7 @@ TEST_F(AppTest, AHarmonicCommandTheRecordCannotServeShowsItsMessage) {
                   QByteArray::number(i % 7) + "\r\n");
     }
     dat.close();
-    main_->CbbCharPage()->setCurrentIndex(0);
+    EncodingChoice(*main_)->setCurrentIndex(0);
     RecordWindow* w = Open(base + ".cfg");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(messages_.texts.empty()) << messages_.texts[0].toStdString();
@@ -550,20 +561,20 @@ TEST_F(AppTest, RefusedRecordsShowTheirMessageOnceAndLeaveNoWindow) {
     QApplication::processEvents();
     ASSERT_EQ(messages_.texts.size(), 1u);
     EXPECT_EQ(messages_.texts[0], "Ошибка создания оси времени. nrates не равен одному");
-    EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(Area()->subWindowList().isEmpty());
 }
 
 TEST_F(AppTest, AnUnknownEncodingLeavesAnEmptyWindowThatIgnoresCommands) {
-    main_->CbbCharPage()->setEditText("KOI8");
+    EncodingChoice(*main_)->setEditText("KOI8");
     Open(DemoRecord());
     ASSERT_EQ(messages_.texts.size(), 1u);
     EXPECT_EQ(messages_.texts[0], "Неизвесная кодировка");
-    ASSERT_EQ(main_->MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(Area()->subWindowList().size(), 1);
     for (const char* name :
          {"actXZoomIn", "actYZoomIn", "actAChanelView", "actDChanelView", "actACht1"}) {
         Trigger(name);
     }
-    emit main_->PmAchl()->aboutToShow();
+    emit HarmonicMenu(*main_)->aboutToShow();
     EXPECT_EQ(messages_.texts.size(), 1u);
 }
 
@@ -651,7 +662,7 @@ TEST_F(AppTest, ClosingWhileALargeRecordLoadsEndsTheLoadAndEveryThread) {
             QApplication::processEvents();
         }
         EXPECT_TRUE(closed) << whileAnalysing;
-        EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty()) << whileAnalysing;
+        EXPECT_TRUE(Area()->subWindowList().isEmpty()) << whileAnalysing;
         EXPECT_FALSE(main_->isVisible()) << whileAnalysing;
         EXPECT_TRUE(NoThreadAbove(threads)) << whileAnalysing;
         // The load ended before its end: the traces of a cancelled load are not written.
@@ -695,7 +706,7 @@ TEST_F(AppTest, TheFirstHarmonicCurveCanBeCancelledOrItsWindowClosedWhileAnalyse
         });
         stopper.start();
         // The menu shows the new record's curves hidden; its first entry shows one.
-        emit main_->PmAchl()->aboutToShow();
+        emit HarmonicMenu(*main_)->aboutToShow();
         Trigger("actACht1");
         stopper.stop();
         ASSERT_TRUE(stopped) << static_cast<int>(stop);
@@ -715,7 +726,7 @@ TEST_F(AppTest, TheFirstHarmonicCurveCanBeCancelledOrItsWindowClosedWhileAnalyse
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
         }
-        EXPECT_TRUE(main_->MdiArea()->subWindowList().isEmpty()) << static_cast<int>(stop);
+        EXPECT_TRUE(Area()->subWindowList().isEmpty()) << static_cast<int>(stop);
         EXPECT_EQ(main_->isVisible(), stop != Stop::CloseMain);
         EXPECT_TRUE(NoThreadAbove(threads)) << static_cast<int>(stop);
         EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();
@@ -736,14 +747,14 @@ TEST_F(AppTest, CommandsWithoutARecordWindowDoNothing) {
 }
 
 TEST_F(AppTest, TheEncodingChoiceIsRemembered) {
-    main_->CbbCharPage()->setCurrentIndex(1);
+    EncodingChoice(*main_)->setCurrentIndex(1);
     main_->close();
     NewMain();
-    EXPECT_EQ(main_->CbbCharPage()->currentIndex(), 1);
+    EXPECT_EQ(EncodingChoice(*main_)->currentIndex(), 1);
 }
 
 TEST_F(AppTest, EveryAcceptedSampleRecordOpens) {
-    main_->CbbCharPage()->setCurrentIndex(0);
+    EncodingChoice(*main_)->setCurrentIndex(0);
     for (const char* file :
          {"commander-apemanx__Comtrade-DC-Offset/Sample.cfg",
           "tshort__COMTRADE.jl/1999-ascii-pq.cfg", "tshort__COMTRADE.jl/1991-ascii-sel.dat",
@@ -753,7 +764,7 @@ TEST_F(AppTest, EveryAcceptedSampleRecordOpens) {
         EXPECT_TRUE(w->Document()->Loaded()) << file;
     }
     EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();
-    EXPECT_EQ(main_->MdiArea()->subWindowList().size(), 4);
+    EXPECT_EQ(Area()->subWindowList().size(), 4);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ class FormulaChannelWindowTest : public test::MainWindowFixture {
         return w != nullptr ? w->Document() : nullptr;
     }
     void CloseRecord() {
-        main_->MdiArea()->closeAllSubWindows();
+        Area()->closeAllSubWindows();
         QApplication::processEvents();
     }
     QString LytPath() const { return records_.filePath("demo.lyt"); }
@@ -455,7 +455,7 @@ TEST_F(FormulaChannelWindowTest, ManyTemplateChannelsAreStackedAtOnceAndTheirMak
     CloseRecord();
 
     EXPECT_FALSE(open(true).empty());
-    EXPECT_TRUE(main_->MdiArea()->subWindowList().empty());
+    EXPECT_TRUE(Area()->subWindowList().empty());
     EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();
     QFile file(LytPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -125,7 +125,7 @@ TEST_F(DiagramTest, CtrlAltROnlyResetsTheValueZoom) {
     EXPECT_GT(doc_->AnalogStrips()->Zoom().max, zoomed);
     EXPECT_TRUE(doc_->PhasorDiagrams().empty());
     EXPECT_TRUE(main_->Action("actRoundOscil")->shortcut().isEmpty());
-    EXPECT_EQ(main_->PhasorPanelMenu()->actions().front(),
+    EXPECT_EQ(main_->findChild<QMenu*>("pmRoundOscil")->actions().front(),
               main_->Action("actRoundOscilCurentValue"));
 }
 
@@ -184,18 +184,18 @@ TEST_F(DiagramTest, ToolWindowsOpenOverTheirRecordAndHideWhileAnotherIsActive) {
     EXPECT_TRUE(screen.contains(ZoneDialogOf(first)->geometry()));
 
     // Focus in a tool window leaves the area without an active window: nothing hides.
-    emit main_->MdiArea()->subWindowActivated(nullptr);
+    emit Area()->subWindowActivated(nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(ZoneDialogOf(first)->isVisible());
 
     // Another record comes forward: this one's tool windows go and come back with it.
-    QMdiSubWindow* mineFrame = main_->MdiArea()->activeSubWindow();
+    QMdiSubWindow* mineFrame = Area()->activeSubWindow();
     OpenLoaded(test::DemoRecord());
     QApplication::processEvents();
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(ZoneDialogOf(first)->isVisible());
-    main_->MdiArea()->setActiveSubWindow(mineFrame);
+    Area()->setActiveSubWindow(mineFrame);
     QApplication::processEvents();
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(ZoneDialogOf(first)->isVisible());

@@ -263,7 +263,7 @@ TEST_F(RecordWindowZoomTest, BackspaceReturnsThroughEveryRangeTheUserLeft) {
     RecordWindow* first = window_;
     Open(test::DemoRecord());
     EXPECT_FALSE(back->isEnabled());
-    main_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
     EXPECT_TRUE(back->isEnabled());
     doc_ = first->Document();
 
