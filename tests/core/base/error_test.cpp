@@ -6,6 +6,7 @@
 
 #include "core/fault/zone_points_file.h"
 #include "core/formula/formula_error.h"
+#include "core/record/cfg_parser.h"
 #include "core/record/load_error.h"
 #include "core/session/record_cut.h"
 #include "core/settings/settings_error.h"
@@ -31,6 +32,7 @@ TEST(Error, EveryTypedErrorOfTheCoreIsCaughtAsOneWithItsText) {
         std::function<void()> raise;
     } cases[] = {
         {"LoadError", [] { throw LoadError("Ошибка загрузки"); }},
+        {"ConfigRuleError", [] { throw ConfigRuleError("Ошибка загрузки"); }},
         {"FormulaError", [] { throw FormulaError("Ошибка загрузки", 3); }},
         {"FormulaBoxError", [] { throw FormulaBoxError("Ошибка загрузки"); }},
         {"SettingsError", [] { throw SettingsError("Ошибка загрузки"); }},
