@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/fault/zone_characteristic.h"
 #include "core/fault/zone_points_file.h"
 #include "core/formula/formula_error.h"
 #include "core/record/cfg_parser.h"
@@ -38,6 +39,7 @@ TEST(Error, EveryTypedErrorOfTheCoreIsCaughtAsOneWithItsText) {
         {"SettingsError", [] { throw SettingsError("Ошибка загрузки"); }},
         {"CutError", [] { throw CutError("Ошибка загрузки"); }},
         {"PointsFileError", [] { throw PointsFileError(QStringLiteral("Ошибка загрузки")); }},
+        {"ZoneError", [] { throw ZoneError("Ошибка загрузки"); }},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CaughtAsError(c.raise), "Ошибка загрузки") << c.type;
