@@ -90,12 +90,10 @@ Zone ComputeZone(ZoneType type, const ZoneParams& params) {
         return result;
     }
     if (type == ZoneType::Ellipse && params.k == 0.0) {
-        result.error = QStringLiteral("Эллиптическая характеристика: K не может быть равен 0");
-        return result;
+        throw ZoneError("Эллиптическая характеристика: K не может быть равен 0");
     }
     if (type == ZoneType::Polygon && params.xy == 0.0) {
-        result.error = QStringLiteral("Полигональная характеристика: Xy не может быть равен 0");
-        return result;
+        throw ZoneError("Полигональная характеристика: Xy не может быть равен 0");
     }
     const PolygonAngles angles = PolygonCornerAngles(params.rpr, params.fpr, params.xy);
     result.zone.reserve(kZonePointCount);
@@ -115,11 +113,9 @@ Zone ComputeZone(ZoneType type, const ZoneParams& params) {
                 break;
         }
         if (!std::isfinite(rho)) {
-            result = Zone{};
-            result.error = QStringLiteral(
+            throw ZoneError(
                 "Полигональная характеристика не строится: сторона параллельна лучу (деление на "
                 "ноль). Измените Rпр, Фпр или Xy");
-            return result;
         }
         const double c = std::cos(phi * kToRad);
         const double s = std::sin(phi * kToRad);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <cstddef>
 #include <span>
 #include <vector>
+
+#include "core/base/error.h"
 
 namespace faultscope {
 
@@ -52,11 +53,16 @@ struct PolygonAngles {
 struct Zone {
     std::vector<ZonePoint> zone;     // the boundary
     std::vector<ZonePoint> zoneOff;  // the boundary with every radius × 1.05
-    QString error;                   // why nothing could be drawn; empty when drawn
 };
 
-// The rings of the zone; no points for ZoneType::None. Parameters that divide by zero (K = 0,
-// Xy = 0, a side parallel to a ray) give no points and a message in `error`.
+// Parameters that give no zone; what() says which and why (UTF-8), for the zone dialog to show.
+class ZoneError : public Error {
+  public:
+    using Error::Error;
+};
+
+// The rings of the zone; no points for ZoneType::None. Raises ZoneError for parameters that
+// divide by zero (K = 0, Xy = 0, a side parallel to a ray).
 [[nodiscard]] Zone ComputeZone(ZoneType type, const ZoneParams& params);
 
 // The length the diagram needs to show the zone: √(maxX² + maxY²) of the largest X and the

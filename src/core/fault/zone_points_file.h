@@ -4,9 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/base/error.h"
 
 namespace faultscope {
 
@@ -20,9 +21,9 @@ struct ZoneTableRow {
 };
 
 // A points file that cannot be read or written; what() is the user's message (UTF-8).
-class PointsFileError : public std::runtime_error {
+class PointsFileError : public Error {
   public:
-    explicit PointsFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit PointsFileError(const QString& message) : Error(message.toStdString()) {}
 };
 
 inline constexpr int kPointsFileVersion = 15;

@@ -5,17 +5,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/error.h"
+
 namespace faultscope {
 
 // Any failure of a formula evaluation. The evaluator's own messages are English; a formula
 // channel's computation puts them, with where they happened, into a Russian message for the
 // user (FillFormulaChannel).
-class FormulaError : public std::runtime_error {
+class FormulaError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
     // `offset`: the byte of the script the failure belongs to.
-    FormulaError(const std::string& what, std::size_t offset)
-        : std::runtime_error(what), offset_(offset) {}
+    FormulaError(const std::string& what, std::size_t offset) : Error(what), offset_(offset) {}
 
     [[nodiscard]] std::optional<std::size_t> Offset() const noexcept { return offset_; }
 

@@ -17,11 +17,6 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kUInt16Max = std::numeric_limits<std::uint16_t>::max();
 constexpr std::int64_t kUInt32Max = std::numeric_limits<std::uint32_t>::max();
 
-// A validation failure: the parser stops and reports it through LastError.
-struct Failure {
-    std::string text;
-};
-
 // No scaled value may exceed this: squares of the values, which the harmonic analysis sums,
 // stay finite, and so does every result shown.
 constexpr double kLargestScaledValue = 1e150;
@@ -59,7 +54,7 @@ void ParseStationLine(RecordConfig& cfg, std::string_view rest) {
     const auto rev = static_cast<std::uint32_t>(ToInteger(rest, kInt32Min, kInt32Max));
     cfg.rev_year = static_cast<std::uint16_t>(rev & 0xFFFFU);
     if (cfg.rev_year != 1999) {
-        throw Failure{"Потдерживается только стандарт COMTRADE 1999"};
+        throw ConfigRuleError("Потдерживается только стандарт COMTRADE 1999");
     }
 }
 
@@ -67,16 +62,16 @@ void ParseCountLine(RecordConfig& cfg, std::string_view rest) {
     cfg.TT = static_cast<std::uint32_t>(ToInteger(CutToken(rest, ','), 0, kUInt32Max));
     const std::string_view analog = CutToken(rest, ',');
     if (!Contains(analog, "A")) {
-        throw Failure{"Не указано количество аналоговых каналов"};
+        throw ConfigRuleError("Не указано количество аналоговых каналов");
     }
     cfg.a =
         static_cast<std::uint16_t>(ToInteger(analog.substr(0, analog.find('A')), 0, kUInt16Max));
     if (!Contains(rest, "D")) {
-        throw Failure{"Не указано количество дискретных каналов"};
+        throw ConfigRuleError("Не указано количество дискретных каналов");
     }
     cfg.D = static_cast<std::uint16_t>(ToInteger(rest.substr(0, rest.find('D')), 0, kUInt16Max));
     if (static_cast<std::uint32_t>(cfg.a) + cfg.D != cfg.TT) {
-        throw Failure{"Количество каналов не совпадает с суммой аналоговых и дискретных"};
+        throw ConfigRuleError("Количество каналов не совпадает с суммой аналоговых и дискретных");
     }
 }
 
@@ -89,7 +84,7 @@ AnalogChannel ParseAnalogLine(std::string_view rest) {
     ch.uu = CutToken(rest, ',');
     ch.ReserveChannel = IsReserveChannelId(ch.ch_id);
     if (ch.uu.empty()) {
-        throw Failure{"Не указаны еденицы измерения для аналогового канала"};
+        throw ConfigRuleError("Не указаны еденицы измерения для аналогового канала");
     }
     ch.a = ToDecimal(CutToken(rest, ','));
     ch.b = ToDecimal(CutToken(rest, ','));
@@ -109,8 +104,8 @@ AnalogChannel ParseAnalogLine(std::string_view rest) {
     } else if (Contains(ps, "s")) {
         ch.PS = TPS::S;
     } else {
-        throw Failure{
-            "Не указано какие значения (первичные/вторичные) приведены в аналоговом канале"};
+        throw ConfigRuleError(
+            "Не указано какие значения (первичные/вторичные) приведены в аналоговом канале");
     }
     return ch;
 }
@@ -122,8 +117,8 @@ void CheckScale(const AnalogChannel& ch) {
         std::max(std::fabs(static_cast<double>(ch.min)), std::fabs(static_cast<double>(ch.max)));
     const double largest = std::fabs(ch.a) * raw + std::fabs(ch.b);
     if (!(largest <= kLargestScaledValue)) {
-        throw Failure{"Масштаб аналогового канала " + ch.ch_id +
-                      " недопустим: |a|·max(|min|,|max|)+|b| должно быть не больше 1e150"};
+        throw ConfigRuleError("Масштаб аналогового канала " + ch.ch_id +
+                              " недопустим: |a|·max(|min|,|max|)+|b| должно быть не больше 1e150");
     }
 }
 
@@ -136,7 +131,7 @@ DigitalChannel ParseDigitalLine(std::string_view rest) {
     ch.ReserveChannel = IsReserveChannelId(ch.ch_id);
     const std::string_view state = TrimBlanks(rest);
     if (state.empty()) {
-        throw Failure{"Не указано состояние дискретного входа по умолчанию"};
+        throw ConfigRuleError("Не указано состояние дискретного входа по умолчанию");
     }
     ch.y = ToInteger(state, kInt32Min, kInt32Max) != 0;
     return ch;
@@ -179,35 +174,28 @@ void ParseTail(RecordConfig& cfg, const Lines& lines, std::size_t l) {
     cfg.dt_Trigger = ParseDateLine(lines.At(next++));
     cfg.ft = QString::fromStdString(std::string(lines.At(next++))).toUpper().toStdString();
     if (cfg.ft != "ASCII") {
-        throw Failure{"Потдерживается только файл данных в стандарте ASCII"};
+        throw ConfigRuleError("Потдерживается только файл данных в стандарте ASCII");
     }
     cfg.timemult = lines.Has(next) ? ToDecimal(lines.At(next)) : 1.0;
 }
 
 }  // namespace
 
-bool ParseCfgFile(RecordConfig& cfg, const std::vector<std::string>& text) {
+RecordConfig ParseCfgFile(const std::vector<std::string>& text) {
     const Lines lines(text);
-    cfg.LastError.clear();
-    try {
-        ParseStationLine(cfg, lines.At(0));
-        ParseCountLine(cfg, lines.At(1));
-        cfg.analog.clear();
-        cfg.digital.clear();
-        std::size_t line = 2;
-        for (std::size_t i = 0; i < cfg.a; ++i) {
-            cfg.analog.push_back(ParseAnalogLine(lines.At(line++)));
-            CheckScale(cfg.analog.back());
-        }
-        for (std::size_t i = 0; i < cfg.D; ++i) {
-            cfg.digital.push_back(ParseDigitalLine(lines.At(line++)));
-        }
-        ParseTail(cfg, lines, line);
-    } catch (const Failure& failure) {
-        cfg.LastError = failure.text;
-        return false;
+    RecordConfig cfg;
+    ParseStationLine(cfg, lines.At(0));
+    ParseCountLine(cfg, lines.At(1));
+    std::size_t line = 2;
+    for (std::size_t i = 0; i < cfg.a; ++i) {
+        cfg.analog.push_back(ParseAnalogLine(lines.At(line++)));
+        CheckScale(cfg.analog.back());
     }
-    return true;
+    for (std::size_t i = 0; i < cfg.D; ++i) {
+        cfg.digital.push_back(ParseDigitalLine(lines.At(line++)));
+    }
+    ParseTail(cfg, lines, line);
+    return cfg;
 }
 
 namespace {

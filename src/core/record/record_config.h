@@ -45,7 +45,6 @@ struct DigitalChannel {
 // The parsed configuration file of one record. Texts are UTF-8.
 // Formerly TCfgFile.
 struct RecordConfig {
-    std::string LastError;
     std::string station_name;
     std::string rec_dev_id;
     std::uint16_t rev_year = 0;

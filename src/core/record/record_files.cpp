@@ -62,20 +62,22 @@ QString CaseLike(const QString& wanted, const QString& model) {
     return out;
 }
 
-bool CheckFile(const QString& filePath, RecordFiles& files) {
+RecordFiles CheckFile(const QString& filePath) {
     RequireFile(filePath);
     const QFileInfo chosen(filePath);
     const QDir folder = chosen.dir();
     const QString base = chosen.completeBaseName();
     const QString ext = chosen.suffix();
+    RecordFiles files;
     files.fileName = folder.filePath(base);
-    files.cfgPath.clear();
     files.datPath = FindPartner(folder, base, QStringLiteral("dat"), ext);
-    if (files.datPath.isEmpty()) {
-        return false;
+    if (!files.datPath.isEmpty()) {
+        files.cfgPath = FindPartner(folder, base, QStringLiteral("cfg"), ext);
     }
-    files.cfgPath = FindPartner(folder, base, QStringLiteral("cfg"), ext);
-    return !files.cfgPath.isEmpty();
+    if (files.cfgPath.isEmpty()) {
+        throw LoadError(kNoRecordPairMessage);
+    }
+    return files;
 }
 
 RecordConfig LoadCfgFile(const QString& filePath, TextEncoding encoding) {
@@ -97,15 +99,14 @@ RecordConfig LoadCfgFile(const QString& filePath, TextEncoding encoding) {
     if (file.error() != QFileDevice::NoError) {
         RaiseUnopenable(filePath, FileKind::Missing);
     }
-    RecordConfig cfg;
+    constexpr char kLoadFailed[] = "Ошибка загрузки данных из файла конфигурации. ";
     try {
-        if (!ParseCfgFile(cfg, DecodeConfigLines(bytes, encoding))) {
-            throw LoadError("Ошибка разбора данных. " + cfg.LastError);
-        }
+        return ParseCfgFile(DecodeConfigLines(bytes, encoding));
+    } catch (const ConfigRuleError& e) {
+        throw LoadError(kLoadFailed + std::string("Ошибка разбора данных. ") + e.what());
     } catch (const LoadError& e) {
-        throw LoadError(std::string("Ошибка загрузки данных из файла конфигурации. ") + e.what());
+        throw LoadError(kLoadFailed + std::string(e.what()));
     }
-    return cfg;
 }
 
 }  // namespace faultscope

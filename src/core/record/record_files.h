@@ -15,11 +15,15 @@ struct RecordFiles {
     QString datPath;
 };
 
-// Checks the file the user chose and the pair beside it. Raises LoadError when the chosen file
-// does not exist; otherwise sets `files.fileName` and returns whether both partners exist.
-// A partner's extension is matched without regard to letter case; when several spellings
-// exist, the one whose case follows the chosen file's extension wins.
-bool CheckFile(const QString& filePath, RecordFiles& files);
+// Shown when the chosen file has no partner of the pair beside it.
+inline constexpr char kNoRecordPairMessage[] =
+    "Ошибка открытия файла. Файла с таким именем и расширение .dat или .cfg не существует.";
+
+// Checks the file the user chose and finds the pair beside it. Raises LoadError when the chosen
+// file cannot be opened, and LoadError(kNoRecordPairMessage) when a partner of the pair is
+// missing. A partner's extension is matched without regard to letter case; when several
+// spellings exist, the one whose case follows the chosen file's extension wins.
+[[nodiscard]] RecordFiles CheckFile(const QString& filePath);
 
 // `wanted` spelled with the letter case of `model`, letter by letter ("dat" after "Cfg" is
 // "Dat"), so that a file found beside another follows its spelling.

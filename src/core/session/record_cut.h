@@ -3,17 +3,17 @@
 #include <QString>
 #include <cstddef>
 #include <span>
-#include <stdexcept>
 
+#include "core/base/error.h"
 #include "core/record/text_encoding.h"
 #include "core/session/record_loader.h"
 
 namespace faultscope {
 
 // Why a piece of a record cannot be written, in the user's words.
-class CutError : public std::runtime_error {
+class CutError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Samples first … last of a record, counted from 0, both kept.

@@ -22,9 +22,7 @@ void Prefixed(const char* prefix, Step&& step) {
 }
 
 void OpenRecordFiles(const QString& path, TextEncoding encoding, LoadedRecord& record) {
-    if (!CheckFile(path, record.files)) {
-        throw LoadError(kNoRecordPairMessage);
-    }
+    record.files = CheckFile(path);
     record.cfg = LoadCfgFile(record.files.cfgPath, encoding);
 }
 

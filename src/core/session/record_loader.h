@@ -53,10 +53,6 @@ struct LoadOptions {
     std::function<bool()> cancelled;
 };
 
-// Shown when the chosen file has no partner of the pair beside it.
-inline constexpr char kNoRecordPairMessage[] =
-    "Ошибка открытия файла. Файла с таким именем и расширение .dat или .cfg не существует.";
-
 // The one sequence of loading steps, for every caller (window, command line, tests). Raises
 // LoadError with exactly the message the user sees, with the prefix of the failing stage, or
 // LoadCancelled when options.cancelled said so.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <stdexcept>
+#include "core/base/error.h"
 
 namespace faultscope {
 
 // A settings file that could not be read or written; the message (UTF-8) is the one the user sees.
-class SettingsError : public std::runtime_error {
+class SettingsError : public Error {
   public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 }  // namespace faultscope

@@ -45,6 +45,14 @@ std::vector<PointSeries::Point> Colored(const std::vector<ZonePoint>& points, QR
     return result;
 }
 
+// The zone of the type and parameters chosen in `dialog`; raises ZoneError as ComputeZone does.
+Zone ChosenZone(const ZoneDialog& dialog) {
+    const ZoneParams params{dialog.Field("seZWork")->value(), dialog.Field("seFMch")->value(),
+                            dialog.Field("seK")->value(),     dialog.Field("seRpr")->value(),
+                            dialog.Field("seFpr")->value(),   dialog.Field("seXy")->value()};
+    return ComputeZone(static_cast<ZoneType>(dialog.CbbType()->currentIndex()), params);
+}
+
 // Reads a cell typed with either decimal separator.
 std::optional<double> CellNumber(const QTableWidgetItem* item) {
     if (item == nullptr) {
@@ -222,21 +230,29 @@ void ZoneDialog::cbbTypeChange() {
 }
 
 Zone ZoneDialog::Characteristic() const {
-    const ZoneParams params{Field("seZWork")->value(), Field("seFMch")->value(),
-                            Field("seK")->value(),     Field("seRpr")->value(),
-                            Field("seFpr")->value(),   Field("seXy")->value()};
-    return ComputeZone(static_cast<ZoneType>(cbbType_->currentIndex()), params);
+    // Parameters that give no zone draw nothing elsewhere; the dialog's own "OK" says why.
+    try {
+        return ChosenZone(*this);
+    } catch (const ZoneError&) {
+        return {};
+    }
 }
 
 void ZoneDialog::btnOkClick() {
     if (diagram_ == nullptr) {
         return;
     }
-    const Zone zone = Characteristic();
+    Zone zone;
+    QString error;
+    try {
+        zone = ChosenZone(*this);
+    } catch (const ZoneError& e) {
+        error = QString::fromUtf8(e.what());
+    }
     diagram_->SOZ_DZ()->SetPoints(Colored(zone.zone, kZoneColor));
     diagram_->SOZ_DZ_Off()->SetPoints(Colored(zone.zoneOff, kZoneOffColor));
-    lblError_->setText(zone.error);
-    lblError_->setVisible(!zone.error.isEmpty());
+    lblError_->setText(error);
+    lblError_->setVisible(!error.isEmpty());
     const double length = ZoneScale(zone.zone);
     const double phasors = diagram_->GetMaxValue();
     diagram_->SetMaxMinAxisValue(length > phasors ? length : phasors);

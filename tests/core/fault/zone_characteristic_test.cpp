@@ -21,7 +21,6 @@ TEST(ZoneCharacteristic, ACircleIsARingOf3591PointsWithAFivePercentLargerTwin) {
     const Zone zone = ComputeZone(ZoneType::Circle, {.zWork = 10.0});
     ASSERT_EQ(zone.zone.size(), 3591u);
     ASSERT_EQ(zone.zoneOff.size(), 3591u);
-    EXPECT_TRUE(zone.error.isEmpty());
     for (std::size_t i = 0; i < zone.zone.size(); ++i) {
         EXPECT_NEAR(std::hypot(zone.zone[i].x, zone.zone[i].y), 10.0, 1e-9);
         EXPECT_NEAR(std::hypot(zone.zoneOff[i].x, zone.zoneOff[i].y), 10.5, 1e-9);
@@ -76,20 +75,31 @@ TEST(ZoneCharacteristic, APolygonMeetsItsFourSidesAtTheHandComputedCorners) {
     EXPECT_NEAR(PolygonCornerAngles(10.0, 90.0, 10.0).a1, 45.0, 1e-9);
 }
 
-TEST(ZoneCharacteristic, DivisionsByZeroGiveAMessageAndNoPoints) {
+TEST(ZoneCharacteristic, DivisionsByZeroRaiseZoneErrorWithTheReason) {
+    const char* const parallel =
+        "Полигональная характеристика не строится: сторона параллельна лучу (деление на ноль). "
+        "Измените Rпр, Фпр или Xy";
     const struct {
         ZoneType type;
         ZoneParams params;
+        const char* error;
     } cases[] = {
-        {ZoneType::Ellipse, {.zWork = 10.0, .k = 0.0}},
-        {ZoneType::Polygon, {.rpr = 10.0, .fpr = 60.0, .xy = 0.0}},
-        {ZoneType::Polygon, {.rpr = 10.0, .fpr = 0.0, .xy = 10.0}},  // 0 / 0 on the right side
+        {ZoneType::Ellipse,
+         {.zWork = 10.0, .k = 0.0},
+         "Эллиптическая характеристика: K не может быть равен 0"},
+        {ZoneType::Polygon,
+         {.rpr = 10.0, .fpr = 60.0, .xy = 0.0},
+         "Полигональная характеристика: Xy не может быть равен 0"},
+        // 0 / 0 on the right side
+        {ZoneType::Polygon, {.rpr = 10.0, .fpr = 0.0, .xy = 10.0}, parallel},
     };
     for (const auto& c : cases) {
-        const Zone zone = ComputeZone(c.type, c.params);
-        EXPECT_TRUE(zone.zone.empty());
-        EXPECT_TRUE(zone.zoneOff.empty());
-        EXPECT_FALSE(zone.error.isEmpty());
+        try {
+            static_cast<void>(ComputeZone(c.type, c.params));
+            ADD_FAILURE() << c.error << ": a zone was made";
+        } catch (const ZoneError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
     }
 }
 

@@ -27,9 +27,25 @@ std::vector<std::string> ValidLines() {
 }
 
 RecordConfig Parse(const std::vector<std::string>& lines) {
-    RecordConfig cfg;
-    EXPECT_TRUE(ParseCfgFile(cfg, lines)) << cfg.LastError;
-    return cfg;
+    try {
+        return ParseCfgFile(lines);
+    } catch (const LoadError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    return {};
+}
+
+// The message of the ConfigRuleError that parsing `lines` raises; a note when it raises another
+// error or none.
+std::string RuleBroken(const std::vector<std::string>& lines) {
+    try {
+        static_cast<void>(ParseCfgFile(lines));
+    } catch (const ConfigRuleError& e) {
+        return e.what();
+    } catch (const LoadError& e) {
+        return std::string("not a rule: ") + e.what();
+    }
+    return "accepted";
 }
 
 std::vector<std::string> With(std::size_t line, std::string text) {
@@ -87,7 +103,7 @@ struct FailureCase {
     const char* error;
 };
 
-TEST(CfgParser, ValidationFailuresSetLastError) {
+TEST(CfgParser, BrokenRulesRaiseConfigRuleError) {
     const FailureCase cases[] = {
         {0, "Station,Device,1991", "Потдерживается только стандарт COMTRADE 1999"},
         {0, "Station,Device,2013", "Потдерживается только стандарт COMTRADE 1999"},
@@ -105,9 +121,7 @@ TEST(CfgParser, ValidationFailuresSetLastError) {
         {11, "BINARY", "Потдерживается только файл данных в стандарте ASCII"},
     };
     for (const FailureCase& c : cases) {
-        RecordConfig cfg;
-        EXPECT_FALSE(ParseCfgFile(cfg, With(c.line, c.text))) << c.text;
-        EXPECT_EQ(cfg.LastError, c.error) << c.text;
+        EXPECT_EQ(RuleBroken(With(c.line, c.text)), c.error) << c.text;
     }
 }
 
@@ -128,9 +142,7 @@ TEST(CfgParser, ScalesThatOverflowAreRefusedByChannel) {
         {"2,Ub,B,Line,kV,1e308,0,,0,0,1,1,s", true},  // only zeros are in range
     };
     for (const auto& c : cases) {
-        RecordConfig cfg;
-        EXPECT_EQ(ParseCfgFile(cfg, With(3, c.line)), c.accepted) << c.line;
-        EXPECT_EQ(cfg.LastError, c.accepted ? "" : refused) << c.line;
+        EXPECT_EQ(RuleBroken(With(3, c.line)), c.accepted ? "accepted" : refused) << c.line;
     }
 }
 
@@ -141,21 +153,17 @@ TEST(CfgParser, RaisedErrors) {
         {9, "01/02/2019,10:20:30", "Неверный формат даты времени:30"},
         {9, "01.02.2019,10:20:30.123456", "Неверный формат даты времени:30/123456"},
     };
+    // Plain LoadErrors: the loader puts no "parse error" words before them.
     for (const FailureCase& c : cases) {
-        RecordConfig cfg;
-        try {
-            ParseCfgFile(cfg, With(c.line, c.text));
-            ADD_FAILURE() << c.text << " was accepted";
-        } catch (const LoadError& e) {
-            EXPECT_STREQ(e.what(), c.error) << c.text;
-        }
+        EXPECT_EQ(RuleBroken(With(c.line, c.text)), std::string("not a rule: ") + c.error)
+            << c.text;
     }
-    RecordConfig cfg;
-    EXPECT_THROW(ParseCfgFile(cfg, With(1, "x,2A,2D")), LoadError);
-    EXPECT_THROW(ParseCfgFile(cfg, With(2, "1,Ia,A,Line,A,abc,1,0,-1,1,1,1,P")), LoadError);
+    EXPECT_THROW(static_cast<void>(ParseCfgFile(With(1, "x,2A,2D"))), LoadError);
+    EXPECT_THROW(static_cast<void>(ParseCfgFile(With(2, "1,Ia,A,Line,A,abc,1,0,-1,1,1,1,P"))),
+                 LoadError);
     auto truncated = ValidLines();
     truncated.resize(5);
-    EXPECT_THROW(ParseCfgFile(cfg, truncated), LoadError);
+    EXPECT_EQ(RuleBroken(truncated), "not a rule: Файл конфигурации обрывается: нет строки 6");
 }
 
 TEST(CfgParser, OlderRevisionLayouts) {

@@ -41,14 +41,14 @@ TEST_F(RecordFilesTest, FindsPartnersWhateverTheCaseOfTheirExtension) {
     Write(Path("up.DAT"), "1,0,1\n");
     Write(Path("mixed.cfg"), Config("S"));
     Write(Path("mixed.Dat"), "1,0,1\n");
-    RecordFiles files;
-    ASSERT_TRUE(CheckFile(Path("up.CFG"), files));
+    RecordFiles files = CheckFile(Path("up.CFG"));
     EXPECT_EQ(files.fileName, Path("up"));
     EXPECT_EQ(files.cfgPath, Path("up.CFG"));
     EXPECT_EQ(files.datPath, Path("up.DAT"));
-    ASSERT_TRUE(CheckFile(Path("up.DAT"), files));
+    files = CheckFile(Path("up.DAT"));
     EXPECT_EQ(files.cfgPath, Path("up.CFG"));
-    ASSERT_TRUE(CheckFile(Path("mixed.cfg"), files));
+    files = CheckFile(Path("mixed.cfg"));
+    EXPECT_EQ(files.fileName, Path("mixed"));
     EXPECT_EQ(files.datPath, Path("mixed.Dat"));
 }
 
@@ -56,37 +56,57 @@ TEST_F(RecordFilesTest, PartnerWithTheChosenCaseWins) {
     for (const char* name : {"two.cfg", "two.CFG", "two.dat", "two.DAT"}) {
         Write(Path(name), Config(name));
     }
-    RecordFiles files;
-    ASSERT_TRUE(CheckFile(Path("two.CFG"), files));
+    RecordFiles files = CheckFile(Path("two.CFG"));
     EXPECT_EQ(files.datPath, Path("two.DAT"));
     EXPECT_EQ(files.cfgPath, Path("two.CFG"));
-    ASSERT_TRUE(CheckFile(Path("two.dat"), files));
+    files = CheckFile(Path("two.dat"));
     EXPECT_EQ(files.cfgPath, Path("two.cfg"));
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "no error";
 }
 
 TEST_F(RecordFilesTest, MissingFilesAndPartners) {
     Write(Path("lone.dat"), "1,0,1\n");
-    RecordFiles files;
-    EXPECT_FALSE(CheckFile(Path("lone.dat"), files));
-    EXPECT_EQ(files.fileName, Path("lone"));
-    try {
-        CheckFile(Path("absent.cfg"), files);
-        FAIL();
-    } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Такого файла не существует: " + Path("absent.cfg").toStdString());
+    Write(Path("alone.cfg"), Config("S"));
+    const struct {
+        const char* chosen;
+        std::string error;
+    } cases[] = {
+        {"lone.dat", kNoRecordPairMessage},
+        {"alone.cfg", kNoRecordPairMessage},
+        {"absent.cfg", "Такого файла не существует: " + Path("absent.cfg").toStdString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageOf([&] { static_cast<void>(CheckFile(Path(c.chosen))); }), c.error)
+            << c.chosen;
     }
 }
 
 TEST_F(RecordFilesTest, LoadCfgFileWrapsParserMessages) {
-    Write(Path("bad.cfg"), "S,D,1999\n1,1,0D\n");
-    try {
-        LoadCfgFile(Path("bad.cfg"), TextEncoding::Windows);
-        FAIL();
-    } catch (const LoadError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Ошибка загрузки данных из файла конфигурации. Ошибка разбора данных. "
-                     "Не указано количество аналоговых каналов");
+    const struct {
+        QByteArray text;
+        const char* error;
+    } cases[] = {
+        // A broken rule of the record model is a parse error.
+        {"S,D,1999\n1,1,0D\n",
+         "Ошибка загрузки данных из файла конфигурации. Ошибка разбора данных. "
+         "Не указано количество аналоговых каналов"},
+        // Any other failure is named as it is.
+        {"S,D,1999\n",
+         "Ошибка загрузки данных из файла конфигурации. "
+         "Файл конфигурации обрывается: нет строки 2"},
+    };
+    for (const auto& c : cases) {
+        Write(Path("bad.cfg"), c.text);
+        EXPECT_EQ(MessageOf([&] { LoadCfgFile(Path("bad.cfg"), TextEncoding::Windows); }), c.error)
+            << c.text.toStdString();
     }
 }
 
@@ -108,15 +128,6 @@ TEST_F(RecordFilesTest, DecodesTheChosenEncodingUnlessTheTextIsUtf8) {
     }
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const LoadError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 TEST_F(RecordFilesTest, SpecialFilesAreRefusedWithoutBlocking) {
     // Opening a FIFO for reading waits for a writer: every case below would hang if it did.
     ASSERT_EQ(::mkfifo(NativePath(Path("pipe.cfg")).c_str(), 0600), 0);
@@ -128,11 +139,11 @@ TEST_F(RecordFilesTest, SpecialFilesAreRefusedWithoutBlocking) {
               special + Path("pipe.cfg").toStdString());
     EXPECT_EQ(MessageOf([&] { LoadCfgFile("/dev/zero", TextEncoding::Windows); }),
               special + "/dev/zero");
-    RecordFiles files;
-    EXPECT_EQ(MessageOf([&] { CheckFile(Path("folder.cfg"), files); }),
+    EXPECT_EQ(MessageOf([&] { static_cast<void>(CheckFile(Path("folder.cfg"))); }),
               special + Path("folder.cfg").toStdString());
     // The partner found only through the folder listing is a link to the FIFO: no pair.
-    EXPECT_FALSE(CheckFile(Path("rec.cfg"), files));
+    EXPECT_EQ(MessageOf([&] { static_cast<void>(CheckFile(Path("rec.cfg"))); }),
+              kNoRecordPairMessage);
     EXPECT_EQ(MessageOf([&] { LoadRecord(Path("rec.cfg"), {}); }), kNoRecordPairMessage);
 }
 
@@ -192,9 +203,7 @@ TEST(TextEncoding, LineBreaks) {
 TEST(SharedSamples, UpperCaseExtensionsAreFound) {
     const QString cfg =
         QString::fromStdString((test::SamplesDir() / "Esticonv__Wisp.Comtrade" / "4.CFG").string());
-    RecordFiles files;
-    ASSERT_TRUE(CheckFile(cfg, files));
-    EXPECT_TRUE(files.datPath.endsWith("4.DAT"));
+    EXPECT_TRUE(CheckFile(cfg).datPath.endsWith("4.DAT"));
 }
 
 }  // namespace
