@@ -28,6 +28,12 @@ std::array<double, 3> Factors(const RecordConfig& cfg, const std::array<std::siz
 
 }  // namespace
 
+void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err) {
+    for (const std::string& warning : warnings) {
+        err << "faultscope-cli: " << warning << '\n';
+    }
+}
+
 void CheckWritten(std::ostream& out) {
     if (!out) {
         throw OutputError();

@@ -28,6 +28,9 @@ class OutputError : public std::runtime_error {
     OutputError() : std::runtime_error("не удалось записать результат в стандартный вывод") {}
 };
 
+// Each warning as a line "faultscope-cli: WARNING".
+void PrintWarnings(const std::vector<std::string>& warnings, std::ostream& err);
+
 // Stops at the first write the stream refuses, instead of computing output nobody receives.
 void CheckWritten(std::ostream& out);
 

@@ -1,51 +1,27 @@
 #include "cli/export_command.h"
 
+#include <QApplication>
 #include <QString>
-#include <charconv>
-#include <optional>
-#include <stdexcept>
+#include <array>
 
+#include "cli/added_commands.h"
 #include "core/record/load_error.h"
 #include "gui/print/print_source.h"
 #include "gui/print/record_export.h"
 
 namespace faultscope::cli {
-
-const char* const kExportUsage =
-    "  faultscope-cli export RECORD [--pdf FILE [--caption] [--width MM --height MM]]\n"
-    "                 [--png FILE [--size WxH]] [--encoding windows|cp866]\n"
-    "export     lays the record out as the print dialog does, at full zoom, into a PDF (A4,\n"
-    "           10 mm margins, unless --width and --height give the page) and/or draws it\n"
-    "           as one PNG picture (the on-screen size unless --size gives it).\n";
-
 namespace {
 
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-struct ExportArguments {
-    std::string record;
-    std::string pdf;
-    std::string png;
-    PdfExportOptions options;
-    std::optional<double> width;
-    std::optional<double> height;
-    QSize size;
-    TextEncoding encoding = TextEncoding::Windows;
-};
-
-double Positive(const std::string& text, const char* what) {
+std::any ReadPositive(const std::string& option, const std::string& text) {
     double value = 0.0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !(value > 0.0) || value > 5000.0) {
-        throw UsageError(std::string(what) + " must be a positive number: " + text);
+        throw UsageError(option + " must be a positive number: " + text);
     }
     return value;
 }
 
-QSize ParseSize(const std::string& text) {
+std::any ReadPixelSize(const std::string&, const std::string& text) {
     const QStringList parts = QString::fromStdString(text).toLower().split('x');
     bool okW = false;
     bool okH = false;
@@ -54,105 +30,124 @@ QSize ParseSize(const std::string& text) {
     if (!okW || !okH || w <= 0 || h <= 0 || w > 20000 || h > 20000) {
         throw UsageError("--size must be WIDTHxHEIGHT in pixels: " + text);
     }
-    return {w, h};
+    return QSize(w, h);
 }
 
-void ParseOption(const std::vector<std::string>& args, std::size_t& i, ExportArguments& a) {
-    const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (arg == "--caption") {
-        a.options.caption = true;
-    } else if (arg == "--pdf" && hasValue) {
-        a.pdf = args[++i];
-    } else if (arg == "--png" && hasValue) {
-        a.png = args[++i];
-    } else if (arg == "--width" && hasValue) {
-        a.width = Positive(args[++i], "--width");
-    } else if (arg == "--height" && hasValue) {
-        a.height = Positive(args[++i], "--height");
-    } else if (arg == "--size" && hasValue) {
-        a.size = ParseSize(args[++i]);
-    } else if (arg == "--encoding" && hasValue) {
-        const QString name = QString::fromStdString(args[++i]).toLower();
-        if (name != "windows" && name != "cp866") {
-            throw UsageError("unknown encoding: " + args[i]);
-        }
-        a.encoding = name == "cp866" ? TextEncoding::Cp866 : TextEncoding::Windows;
-    } else if (arg.starts_with("--") || !a.record.empty()) {
-        throw UsageError("unexpected argument: " + arg);
-    } else {
-        a.record = arg;
-    }
-}
+constexpr Option kOptions[] = {{"--caption"},
+                               {"--pdf", ReadText},
+                               {"--png", ReadText},
+                               {"--width", ReadPositive},
+                               {"--height", ReadPositive},
+                               {"--size", ReadPixelSize},
+                               kEncodingOption};
 
-ExportArguments ParseExportArguments(const std::vector<std::string>& args) {
-    ExportArguments a;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        ParseOption(args, i, a);
-    }
-    if (a.record.empty()) {
-        throw UsageError("no record given");
-    }
-    if (a.pdf.empty() && a.png.empty()) {
+CommandArguments Parse(std::span<const std::string> args) {
+    CommandArguments a = ParseArguments(args, kOptions);
+    if (a.Text("--pdf").empty() && a.Text("--png").empty()) {
         throw UsageError("export needs --pdf FILE or --png FILE");
     }
-    if (a.width.has_value() != a.height.has_value()) {
+    if (a.Has("--width") != a.Has("--height")) {
         throw UsageError("--width and --height go together");
-    }
-    if (a.width) {
-        a.options.pageMm = QSizeF(*a.width, *a.height);
     }
     return a;
 }
 
-bool WritePng(const PrintSource& source, const ExportArguments& a, std::ostream& out,
+PdfExportOptions PdfOptions(const CommandArguments& a) {
+    PdfExportOptions options;
+    options.caption = a.Has("--caption");
+    if (a.Has("--width")) {
+        options.pageMm = QSizeF(*a.Get<double>("--width"), *a.Get<double>("--height"));
+    }
+    return options;
+}
+
+bool WritePdf(const PrintSource& source, const CommandArguments& a, std::ostream& out,
               std::ostream& err) {
+    const std::string pdf = a.Text("--pdf");
     QString error;
-    const QSize written = ExportPng(source, QString::fromStdString(a.png), a.size, error);
+    const int pages = ExportPdf(source, QString::fromStdString(pdf), PdfOptions(a), error);
+    if (pages == 0) {
+        err << error.toStdString() << '\n';
+        return false;
+    }
+    out << "pdf: " << pdf << " " << pages << " pages\n";
+    return true;
+}
+
+bool WritePng(const PrintSource& source, const CommandArguments& a, std::ostream& out,
+              std::ostream& err) {
+    const std::string png = a.Text("--png");
+    QString error;
+    const QSize written = ExportPng(source, QString::fromStdString(png),
+                                    a.Get<QSize>("--size").value_or(QSize()), error);
     if (written.isEmpty()) {
         err << error.toStdString() << '\n';
         return false;
     }
-    out << "png: " << a.png << " " << written.width() << "x" << written.height() << '\n';
+    out << "png: " << png << " " << written.width() << "x" << written.height() << '\n';
     return true;
+}
+
+// Loads and draws the record itself, telling every failure on `err`: it runs outside the
+// handling of the built-in commands.
+int Run(const CommandArguments& a, const CommandContext& context) {
+    OffscreenRecord record;
+    try {
+        record.Load(QString::fromStdString(a.Record()), a.Encoding());
+    } catch (const std::exception& e) {
+        context.err << e.what() << '\n';
+        return 1;
+    }
+    for (const QString& message : record.Messages()) {
+        context.err << message.toStdString() << '\n';
+    }
+    const PrintSource source = PrintSourceOf(record.Document());
+    bool ok = true;
+    if (!a.Text("--pdf").empty()) {
+        ok = WritePdf(source, a, context.out, context.err);
+    }
+    if (!a.Text("--png").empty()) {
+        ok = WritePng(source, a, context.out, context.err) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+// The offscreen platform warns that it cannot pass window size hints on; no window is ever
+// shown by the export, so that warning only bothers the user.
+QtMessageHandler standardHandler = nullptr;
+
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains("propagateSizeHints") && standardHandler != nullptr) {
+        standardHandler(type, context, message);
+    }
+}
+
+// The export draws the record's charts; the offscreen platform needs no display.
+std::unique_ptr<QCoreApplication> MakeOffscreenApplication(int& argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardHandler = qInstallMessageHandler(QuietOffscreen);
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 }  // namespace
 
-int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    ExportArguments a;
-    try {
-        a = ParseExportArguments(args);
-    } catch (const UsageError& e) {
-        err << "faultscope-cli: " << e.what() << "\nUsage:\n" << kExportUsage;
-        return 2;
-    }
-    OffscreenRecord record;
-    try {
-        record.Load(QString::fromStdString(a.record), a.encoding);
-    } catch (const std::exception& e) {
-        err << e.what() << '\n';
-        return 1;
-    }
-    for (const QString& message : record.Messages()) {
-        err << message.toStdString() << '\n';
-    }
-    const PrintSource source = PrintSourceOf(record.Document());
-    bool ok = true;
-    if (!a.pdf.empty()) {
-        QString error;
-        const int pages = ExportPdf(source, QString::fromStdString(a.pdf), a.options, error);
-        if (pages == 0) {
-            err << error.toStdString() << '\n';
-            ok = false;
-        } else {
-            out << "pdf: " << a.pdf << " " << pages << " pages\n";
-        }
-    }
-    if (!a.png.empty()) {
-        ok = WritePng(source, a, out, err) && ok;
-    }
-    return ok ? 0 : 1;
+constexpr Command kExportCommand{
+    .name = "export",
+    .synopsis =
+        "  faultscope-cli export RECORD [--pdf FILE [--caption] [--width MM --height MM]]\n"
+        "                 [--png FILE [--size WxH]] [--encoding windows|cp866]\n",
+    .description =
+        "export     lays the record out as the print dialog does, at full zoom, into a PDF (A4,\n"
+        "           10 mm margins, unless --width and --height give the page) and/or draws it\n"
+        "           as one PNG picture (the on-screen size unless --size gives it).\n",
+    .parse = Parse,
+    .run = Run,
+    .makeApplication = MakeOffscreenApplication,
+};
+
+std::span<const Command* const> AddedCommands() noexcept {
+    static constexpr std::array<const Command*, 1> kAdded = {&kExportCommand};
+    return kAdded;
 }
 
 }  // namespace faultscope::cli

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "cli/command.h"
 
 namespace faultscope::cli {
 
-// The usage lines of the export command.
-extern const char* const kExportUsage;
-
-// Runs `faultscope-cli export` with `args` (the command name first). It needs a QApplication
-// (the offscreen platform will do). Returns 0 done, 1 the record could not be loaded or a file
-// not written, 2 wrong arguments.
-int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `export`: the record laid out as the print dialog lays it out, into a PDF and/or one PNG
+// picture. It draws with the window libraries on the offscreen platform, so it makes its own
+// application object.
+extern const Command kExportCommand;
 
 }  // namespace faultscope::cli

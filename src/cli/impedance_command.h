@@ -5,10 +5,13 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/command.h"
 #include "core/fault/loop_impedance.h"
 #include "core/session/record_session.h"
 
 namespace faultscope::cli {
+
+extern const Command kImpedanceCommand;
 
 struct ImpedanceRequest {
     FaultLoop loop = FaultLoop::AN;

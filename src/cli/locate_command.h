@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command.h"
 #include "core/fault/fault_location.h"
 #include "core/session/record_session.h"
 
 namespace faultscope::cli {
+
+extern const Command kLocateCommand;
 
 struct LocateRequest {
     std::array<std::size_t, 3> voltages{};

@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_record.h"
 #include "cli/command_support.h"
+#include "core/fault/sequence_components.h"
 #include "core/harmonics/harmonic_fill.h"
 #include "core/harmonics/phasor_walk.h"
-#include "core/fault/sequence_components.h"
 #include "core/record/text_fields.h"
 
 namespace faultscope::cli {
@@ -30,7 +31,41 @@ void AppendComponent(std::string& line, const std::optional<Phasor>& component) 
     AppendAngle(line, component ? PhasorAngle(*component) : kUndefinedAngle);
 }
 
+constexpr Option kOptions[] = {kEncodingOption, kNoTemplateOption, {"--channels", ReadList}};
+
+CommandArguments Parse(std::span<const std::string> args) {
+    CommandArguments a = ParseArguments(args, kOptions);
+    if (!a.Has("--channels")) {
+        throw UsageError("sequence needs --channels A,B,C");
+    }
+    return a;
+}
+
+int Run(const CommandArguments& a, const CommandContext& context) {
+    // The phase triples' commands read recorded channels only, so the template is not opened.
+    const CommandRecord command(a, context);
+    const LoadedRecord& record = command.Record();
+    PrintSequence(
+        record,
+        FindPhaseChannels(record.cfg, "--channels", *a.Get<std::vector<std::string>>("--channels")),
+        context.out);
+    return 0;
+}
+
 }  // namespace
+
+constexpr Command kSequenceCommand{
+    .name = "sequence",
+    .synopsis = "  faultscope-cli sequence RECORD --channels A,B,C [--encoding windows|cp866]\n",
+    .description =
+        "sequence   prints the symmetrical components of the channels of phases A, B and C\n"
+        "           (identifiers or numbers, one unit) as CSV at every sample: RMS and angle of\n"
+        "           I1, I2 and I0 (I0 itself, not 3I0) from the one-cycle fundamental phasors.\n"
+        "           Where a phase's window holds a sample out of range the magnitudes are\n"
+        "           empty and the angles 65535.\n",
+    .parse = Parse,
+    .run = Run,
+};
 
 void PrintSequence(const LoadedRecord& record, const std::array<std::size_t, 3>& channels,
                    std::ostream& out) {

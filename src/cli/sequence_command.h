@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <ostream>
 
+#include "cli/command.h"
 #include "core/session/record_session.h"
 
 namespace faultscope::cli {
+
+extern const Command kSequenceCommand;
 
 // `sequence`: the symmetrical components of the channels of phases A, B and C at every sample,
 // as CSV `sample,time_ms,i1,a1,i2,a2,i0,a0` (RMS in the channels' unit, I0 itself; angles on the

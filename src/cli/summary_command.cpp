@@ -76,7 +76,51 @@ class StopOnExit {
     SummaryQueue& queue_;
 };
 
+constexpr Option kOptions[] = {
+    kEncodingOption, kNoTemplateOption, {"--jobs", ReadWholeNumber<unsigned>}};
+
+CommandArguments Parse(std::span<const std::string> args) {
+    CommandArguments a = ParseArguments(args, kOptions, true);
+    if (a.Get<unsigned>("--jobs") == 0U) {
+        throw UsageError("--jobs needs a number of records at once, at least 1");
+    }
+    return a;
+}
+
+int Run(const CommandArguments& a, const CommandContext& context) {
+    return RunSummary({.records = a.Records(),
+                       .encoding = a.Encoding(),
+                       .traceFolder = context.traceFolder,
+                       .jobs = a.Get<unsigned>("--jobs").value_or(
+                           std::max(std::thread::hardware_concurrency(), 1U)),
+                       .useTemplate = a.UseTemplate()},
+                      context.out, context.err);
+}
+
 }  // namespace
+
+constexpr Command kSummaryCommand{
+    .name = "summary",
+    .synopsis =
+        "  faultscope-cli summary RECORD... [--jobs N] [--encoding windows|cp866] "
+        "[--no-template]\n",
+    .description =
+        "summary    prints one JSON object per record on a line of its own, in the order given:\n"
+        "           file, station, device, trigger (to the microsecond), duration_ms, samples;\n"
+        "           analog: per channel its largest fundamental RMS rms1 and its time_ms (null\n"
+        "           when every window holds a sample out of range); pickup and trip: the first\n"
+        "           change to 1 of a channel whose name holds \"Пуск\", \"pickup\" or \"start\",\n"
+        "           and of one whose name holds \"Срабатывание\", \"Отключение\" or \"trip\"\n"
+        "           (any letter case; a pick-up word wins), as channel and time_ms, or null;\n"
+        "           fault: null unless the record's .lyt has a [FaultLocation] section (R1, X1,\n"
+        "           R0, X0 per km, LengthKm, Voltages and Currents as A,B,C), else type,\n"
+        "           time_ms, distance_km, percent, r, x as locate finds them, or error. A record\n"
+        "           that fails gives {\"file\", \"error\"} and exit status 1, and the others\n"
+        "           follow. N records (default: the hardware threads) are summarised at once;\n"
+        "           --no-template gives every record fault null.\n",
+    .parse = Parse,
+    .run = Run,
+};
 
 int RunSummary(const SummaryRequest& request, std::ostream& out, std::ostream& err) {
     const std::size_t count = request.records.size();

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/command.h"
 #include "core/record/text_encoding.h"
 
 namespace faultscope::cli {
+
+extern const Command kSummaryCommand;
 
 struct SummaryRequest {
     std::vector<std::string> records;  // as given on the command line
