@@ -220,18 +220,18 @@ QWidget* ChannelVisibilityWindow::BuildBottomPanel(Strips kind, QWidget* page) {
     if (analog) {
         rgSortA_ = group;
         seA_ = spin;
-        btnAHApply_ = apply;
+        analogHeightButton_ = apply;
     } else {
         rgSortD_ = group;
         seD_ = spin;
-        btnDHApply_ = apply;
-        btnOnlyChanged_ = new QPushButton("Только сработавшие", panel);
-        btnOnlyChanged_->setObjectName("btnOnlyChanged");
-        btnOnlyChanged_->setToolTip("Показать только каналы, менявшие состояние");
-        btnOnlyChanged_->setAutoDefault(false);
-        connect(btnOnlyChanged_, &QPushButton::clicked, this,
+        discreteHeightButton_ = apply;
+        onlyChangedButton_ = new QPushButton("Только сработавшие", panel);
+        onlyChangedButton_->setObjectName("btnOnlyChanged");
+        onlyChangedButton_->setToolTip("Показать только каналы, менявшие состояние");
+        onlyChangedButton_->setAutoDefault(false);
+        connect(onlyChangedButton_, &QPushButton::clicked, this,
                 &ChannelVisibilityWindow::ShowOnlyChanged);
-        row->addWidget(btnOnlyChanged_, 0, Qt::AlignBottom);
+        row->addWidget(onlyChangedButton_, 0, Qt::AlignBottom);
     }
     return panel;
 }
@@ -294,12 +294,12 @@ void ChannelVisibilityWindow::ApplyDVisible() {
 
 void ChannelVisibilityWindow::ApplyVisible(Strips kind) {
     if (kind == Strips::Analog && analogStrips_ != nullptr) {
-        aViews_->SetVisibility(VisibilityFrom(*lstDualA_, analogStrips_->ChtList()));
+        aViews_->SetVisibility(VisibilityFrom(*lstDualA_, analogStrips_->Strips()));
         if (template_ != nullptr) {
             template_->SaveAnalogChannelView();
         }
     } else if (kind == Strips::Discrete && discreteStrips_ != nullptr) {
-        dViews_->SetVisibility(VisibilityFrom(*lstDualD_, discreteStrips_->ChtList()));
+        dViews_->SetVisibility(VisibilityFrom(*lstDualD_, discreteStrips_->Strips()));
         if (template_ != nullptr) {
             template_->SaveDiscreteChannelView();
         }

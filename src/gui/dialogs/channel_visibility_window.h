@@ -67,9 +67,9 @@ class ChannelVisibilityWindow : public QWidget {
     [[nodiscard]] QButtonGroup* rgSortD() const noexcept { return rgSortD_; }
     [[nodiscard]] QSpinBox* seA() const noexcept { return seA_; }
     [[nodiscard]] QSpinBox* seD() const noexcept { return seD_; }
-    [[nodiscard]] QPushButton* btnAHApply() const noexcept { return btnAHApply_; }
-    [[nodiscard]] QPushButton* btnDHApply() const noexcept { return btnDHApply_; }
-    [[nodiscard]] QPushButton* btnOnlyChanged() const noexcept { return btnOnlyChanged_; }
+    [[nodiscard]] QPushButton* btnAHApply() const noexcept { return analogHeightButton_; }
+    [[nodiscard]] QPushButton* btnDHApply() const noexcept { return discreteHeightButton_; }
+    [[nodiscard]] QPushButton* btnOnlyChanged() const noexcept { return onlyChangedButton_; }
     [[nodiscard]] VisibilityTemplatePanel* ATemplateLst() const noexcept { return ATemplateLst_; }
     [[nodiscard]] QScrollArea* sb() const noexcept { return sb_; }
     [[nodiscard]] SeriesColorRows* ColorRows() const noexcept { return colorRows_; }
@@ -125,9 +125,9 @@ class ChannelVisibilityWindow : public QWidget {
     QButtonGroup* rgSortD_ = nullptr;
     QSpinBox* seA_ = nullptr;
     QSpinBox* seD_ = nullptr;
-    QPushButton* btnAHApply_ = nullptr;
-    QPushButton* btnDHApply_ = nullptr;
-    QPushButton* btnOnlyChanged_ = nullptr;
+    QPushButton* analogHeightButton_ = nullptr;
+    QPushButton* discreteHeightButton_ = nullptr;
+    QPushButton* onlyChangedButton_ = nullptr;
     VisibilityTemplatePanel* ATemplateLst_ = nullptr;
     VisibilityTemplatePanel* DTemplateLst_ = nullptr;
     QScrollArea* sb_ = nullptr;

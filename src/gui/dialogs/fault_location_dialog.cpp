@@ -49,18 +49,18 @@ FaultLocationDialog::FaultLocationDialog(const LoadedRecord& record, QWidget* pa
     rule->setWordWrap(true);
     layout->addWidget(rule);
     auto* buttons = new QHBoxLayout;
-    btnCursor_ = new QPushButton(QStringLiteral("В курсор"), this);
-    btnCursor_->setObjectName(QStringLiteral("btnCursor"));
-    btnDefault_ = new QPushButton(QStringLiteral("По умолчанию"), this);
-    btnDefault_->setObjectName(QStringLiteral("btnDefault"));
-    buttons->addWidget(btnCursor_);
-    buttons->addWidget(btnDefault_);
+    cursorButton_ = new QPushButton(QStringLiteral("В курсор"), this);
+    cursorButton_->setObjectName(QStringLiteral("btnCursor"));
+    defaultsButton_ = new QPushButton(QStringLiteral("По умолчанию"), this);
+    defaultsButton_->setObjectName(QStringLiteral("btnDefault"));
+    buttons->addWidget(cursorButton_);
+    buttons->addWidget(defaultsButton_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     layout->addWidget(BuildResult());
     layout->addStretch(1);
-    connect(btnCursor_, &QPushButton::clicked, this, &FaultLocationDialog::LocateAtCursor);
-    connect(btnDefault_, &QPushButton::clicked, this, &FaultLocationDialog::LocateAtDefault);
+    connect(cursorButton_, &QPushButton::clicked, this, &FaultLocationDialog::LocateAtCursor);
+    connect(defaultsButton_, &QPushButton::clicked, this, &FaultLocationDialog::LocateAtDefault);
     Locate();
 }
 

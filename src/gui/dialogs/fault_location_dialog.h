@@ -46,8 +46,8 @@ class FaultLocationDialog : public QWidget {
     [[nodiscard]] QDoubleSpinBox* Field(const char* name) const;
     [[nodiscard]] PhaseTripleBox* Voltages() const noexcept { return voltages_; }
     [[nodiscard]] PhaseTripleBox* Currents() const noexcept { return currents_; }
-    [[nodiscard]] QPushButton* BtnCursor() const noexcept { return btnCursor_; }
-    [[nodiscard]] QPushButton* BtnDefault() const noexcept { return btnDefault_; }
+    [[nodiscard]] QPushButton* BtnCursor() const noexcept { return cursorButton_; }
+    [[nodiscard]] QPushButton* BtnDefault() const noexcept { return defaultsButton_; }
     [[nodiscard]] QLabel* TypeText() const noexcept { return type_; }
     [[nodiscard]] QLabel* DistanceText() const noexcept { return distance_; }
     [[nodiscard]] QLabel* ImpedanceText() const noexcept { return impedance_; }
@@ -69,8 +69,8 @@ class FaultLocationDialog : public QWidget {
     const LoadedRecord& record_;
     PhaseTripleBox* voltages_ = nullptr;
     PhaseTripleBox* currents_ = nullptr;
-    QPushButton* btnCursor_ = nullptr;
-    QPushButton* btnDefault_ = nullptr;
+    QPushButton* cursorButton_ = nullptr;
+    QPushButton* defaultsButton_ = nullptr;
     QLabel* type_ = nullptr;
     QLabel* distance_ = nullptr;
     QLabel* impedance_ = nullptr;

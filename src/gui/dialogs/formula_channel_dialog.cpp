@@ -94,15 +94,15 @@ FormulaChannelDialog::FormulaChannelDialog(QWidget* owner, AnalogStripList* aCht
     setPalette(pal);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    auto* pnlLeft = new QWidget(this);
-    pnlLeft->setObjectName("pnlLeft");
-    pnlLeft->setFixedWidth(190);
-    auto* pnlRight = new QWidget(this);
-    pnlRight->setObjectName("pnlRight");
-    BuildLeft(pnlLeft);
-    BuildRight(pnlRight);
-    layout->addWidget(pnlLeft);
-    layout->addWidget(pnlRight, 1);
+    auto* choicePanel = new QWidget(this);
+    choicePanel->setObjectName("pnlLeft");
+    choicePanel->setFixedWidth(190);
+    auto* formulaPanel = new QWidget(this);
+    formulaPanel->setObjectName("pnlRight");
+    BuildLeft(choicePanel);
+    BuildRight(formulaPanel);
+    layout->addWidget(choicePanel);
+    layout->addWidget(formulaPanel, 1);
     setFixedSize(498, 550);
 
     program_.SetOnGetValue([this](const FormulaProgram* sender, std::string_view identifier,
@@ -112,14 +112,14 @@ FormulaChannelDialog::FormulaChannelDialog(QWidget* owner, AnalogStripList* aCht
     if (analogStrips_ == nullptr) {
         return;
     }
-    for (AnalogStrip* strip : analogStrips_->ChtList()) {
-        for (QComboBox* list : cbbSeries_) {
+    for (AnalogStrip* strip : analogStrips_->Strips()) {
+        for (QComboBox* list : sourceBoxes_) {
             list->addItem(QString::fromStdString(strip->Info().ch_id),
                           QVariant::fromValue(static_cast<void*>(strip)));
         }
     }
-    if (!analogStrips_->ChtList().empty()) {
-        for (QComboBox* list : cbbSeries_) {
+    if (!analogStrips_->Strips().empty()) {
+        for (QComboBox* list : sourceBoxes_) {
             list->setCurrentIndex(0);
         }
         const QString stored = formStates_.ReadString(kFuncList);
@@ -141,92 +141,91 @@ FormulaChannelDialog::~FormulaChannelDialog() {
     FormDestroy();
 }
 
-void FormulaChannelDialog::BuildLeft(QWidget* pnlLeft) {
-    auto* column = new QVBoxLayout(pnlLeft);
+void FormulaChannelDialog::BuildLeft(QWidget* choicePanel) {
+    auto* column = new QVBoxLayout(choicePanel);
     column->setContentsMargins(0, 0, 0, 0);
-    QWidget* pnlSeries = Group("pnlSeries", pnlLeft);
-    auto* lblSeries =
-        new QLabel("Выберети графики на\nоснове которых надо\nсоздать новый:", pnlSeries);
-    lblSeries->setObjectName("lblSeries");
-    pnlSeries->layout()->addWidget(lblSeries);
+    QWidget* sourcePanel = Group("pnlSeries", choicePanel);
+    auto* sourceCaption =
+        new QLabel("Выберети графики на\nоснове которых надо\nсоздать новый:", sourcePanel);
+    sourceCaption->setObjectName("lblSeries");
+    sourcePanel->layout()->addWidget(sourceCaption);
     for (int slot = 0; slot < kSlots; ++slot) {
-        auto* list = new QComboBox(pnlSeries);
+        auto* list = new QComboBox(sourcePanel);
         list->setObjectName(QString("cbbSeries%1").arg(slot + 1));
-        connect(list, &QComboBox::activated, this, [this, slot] { cbbSeriesSelect(slot); });
-        cbbSeries_[static_cast<std::size_t>(slot)] = list;
-        pnlSeries->layout()->addWidget(list);
+        connect(list, &QComboBox::activated, this, [this, slot] { SourceChosen(slot); });
+        sourceBoxes_[static_cast<std::size_t>(slot)] = list;
+        sourcePanel->layout()->addWidget(list);
     }
-    QWidget* pnlFunction = Group("pnlFunction", pnlLeft);
-    auto* lblFunction = new QLabel("Выберети или задайте\nфункцию для\nпостроения:", pnlFunction);
-    lblFunction->setObjectName("lblFunction");
-    cbbFunction_ = new QComboBox(pnlFunction);
-    cbbFunction_->setObjectName(kCbbFunction);
-    connect(cbbFunction_, &QComboBox::activated, this, &FormulaChannelDialog::cbbFunctionSelect);
-    pnlFunction->layout()->addWidget(lblFunction);
-    pnlFunction->layout()->addWidget(cbbFunction_);
+    QWidget* functionPanel = Group("pnlFunction", choicePanel);
+    auto* functionCaption =
+        new QLabel("Выберети или задайте\nфункцию для\nпостроения:", functionPanel);
+    functionCaption->setObjectName("lblFunction");
+    functionBox_ = new QComboBox(functionPanel);
+    functionBox_->setObjectName(kCbbFunction);
+    connect(functionBox_, &QComboBox::activated, this, &FormulaChannelDialog::FunctionChosen);
+    functionPanel->layout()->addWidget(functionCaption);
+    functionPanel->layout()->addWidget(functionBox_);
     // The new channel's unit decides which strips it shares a value range with: an impedance
     // made from voltages is no voltage. It follows the first source until the user types one.
-    QWidget* pnlUnit = Group("pnlUnit", pnlLeft);
-    auto* lblUnit = new QLabel("Единица нового\nграфика:", pnlUnit);
-    lblUnit->setObjectName("lblUnit");
-    edtUnit_ = new QLineEdit(pnlUnit);
-    edtUnit_->setObjectName("edtUnit");
-    edtUnit_->setMaxLength(32);
-    connect(edtUnit_, &QLineEdit::textEdited, this, [this] { unitTyped_ = true; });
-    pnlUnit->layout()->addWidget(lblUnit);
-    pnlUnit->layout()->addWidget(edtUnit_);
-    QWidget* pnlFunctionBtn = Group("pnlFunctionBtn", pnlLeft);
-    btnEditFunction_ = new QPushButton("Редактировать ф-ю", pnlFunctionBtn);
-    btnEditFunction_->setObjectName("btnEditFunction");
-    btnDeleteFunction_ = new QPushButton("Удалить ф-ю", pnlFunctionBtn);
-    btnDeleteFunction_->setObjectName("btnDeleteFunction");
-    btnNewFunction_ = new QPushButton("Новая ф-я", pnlFunctionBtn);
-    btnNewFunction_->setObjectName("btnNewFunction");
-    for (QPushButton* button : {btnEditFunction_, btnDeleteFunction_, btnNewFunction_}) {
-        pnlFunctionBtn->layout()->addWidget(button);
+    QWidget* unitPanel = Group("pnlUnit", choicePanel);
+    auto* unitCaption = new QLabel("Единица нового\nграфика:", unitPanel);
+    unitCaption->setObjectName("lblUnit");
+    unitEdit_ = new QLineEdit(unitPanel);
+    unitEdit_->setObjectName("edtUnit");
+    unitEdit_->setMaxLength(32);
+    connect(unitEdit_, &QLineEdit::textEdited, this, [this] { unitTyped_ = true; });
+    unitPanel->layout()->addWidget(unitCaption);
+    unitPanel->layout()->addWidget(unitEdit_);
+    QWidget* functionButtons = Group("pnlFunctionBtn", choicePanel);
+    editFunctionButton_ = new QPushButton("Редактировать ф-ю", functionButtons);
+    editFunctionButton_->setObjectName("btnEditFunction");
+    deleteFunctionButton_ = new QPushButton("Удалить ф-ю", functionButtons);
+    deleteFunctionButton_->setObjectName("btnDeleteFunction");
+    newFunctionButton_ = new QPushButton("Новая ф-я", functionButtons);
+    newFunctionButton_->setObjectName("btnNewFunction");
+    for (QPushButton* button : {editFunctionButton_, deleteFunctionButton_, newFunctionButton_}) {
+        functionButtons->layout()->addWidget(button);
     }
-    btnEditFunction_->setEnabled(false);
-    btnDeleteFunction_->setEnabled(false);
-    connect(btnNewFunction_, &QPushButton::clicked, this,
-            &FormulaChannelDialog::btnNewFunctionClick);
-    connect(btnEditFunction_, &QPushButton::clicked, this,
-            &FormulaChannelDialog::btnEditFunctionClick);
-    connect(btnDeleteFunction_, &QPushButton::clicked, this,
-            &FormulaChannelDialog::btnDeleteFunctionClick);
-    column->addWidget(pnlSeries);
-    column->addWidget(pnlFunction);
-    column->addWidget(pnlUnit);
+    editFunctionButton_->setEnabled(false);
+    deleteFunctionButton_->setEnabled(false);
+    connect(newFunctionButton_, &QPushButton::clicked, this, &FormulaChannelDialog::NewFunction);
+    connect(editFunctionButton_, &QPushButton::clicked, this, &FormulaChannelDialog::EditFunction);
+    connect(deleteFunctionButton_, &QPushButton::clicked, this,
+            &FormulaChannelDialog::DeleteFunction);
+    column->addWidget(sourcePanel);
+    column->addWidget(functionPanel);
+    column->addWidget(unitPanel);
     column->addStretch(1);
-    column->addWidget(pnlFunctionBtn);
+    column->addWidget(functionButtons);
 }
 
-void FormulaChannelDialog::BuildRight(QWidget* pnlRight) {
-    auto* column = new QVBoxLayout(pnlRight);
+void FormulaChannelDialog::BuildRight(QWidget* formulaPanel) {
+    auto* column = new QVBoxLayout(formulaPanel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    mmBody_ = ReadOnlyMemo("mmBody", pnlRight);
-    mmAngle_ = ReadOnlyMemo("mmAngle", pnlRight);
-    lblFault_ = new QLabel(pnlRight);
-    lblFault_->setObjectName("lblFault");
-    lblFault_->setWordWrap(true);
-    lblFault_->setStyleSheet("color: #b00000;");
-    column->addWidget(CaptionBar("Величина:", "pnlBody", pnlRight));
-    column->addWidget(mmBody_, 2);
-    column->addWidget(CaptionBar("Угол:", "pnlAngle", pnlRight));
-    column->addWidget(mmAngle_, 1);
-    column->addWidget(lblFault_);
-    QWidget* pnlDescription = Group("pnlDescription", pnlRight);
-    pnlDescription->layout()->addWidget(
-        CaptionBar("Описание функции:", "pnlDescriptionCaption", pnlDescription));
-    lblDescriptionInfo_ = new QLabel(pnlDescription);
-    lblDescriptionInfo_->setObjectName("lblDescriptionInfo");
-    lblDescriptionInfo_->setWordWrap(true);
-    lblDescriptionInfo_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    static_cast<QVBoxLayout*>(pnlDescription->layout())->addWidget(lblDescriptionInfo_, 1);
-    column->addWidget(pnlDescription, 2);
-    column->addWidget(CreateCancelBar(pnlRight, 4, btnOk_, btnCancel_));
-    connect(btnOk_, &QPushButton::clicked, this, &FormulaChannelDialog::btnOkClick);
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    bodyEdit_ = ReadOnlyMemo("mmBody", formulaPanel);
+    angleEdit_ = ReadOnlyMemo("mmAngle", formulaPanel);
+    errorLabel_ = new QLabel(formulaPanel);
+    errorLabel_->setObjectName("lblFault");
+    errorLabel_->setWordWrap(true);
+    errorLabel_->setStyleSheet("color: #b00000;");
+    column->addWidget(CaptionBar("Величина:", "pnlBody", formulaPanel));
+    column->addWidget(bodyEdit_, 2);
+    column->addWidget(CaptionBar("Угол:", "pnlAngle", formulaPanel));
+    column->addWidget(angleEdit_, 1);
+    column->addWidget(errorLabel_);
+    QWidget* descriptionPanel = Group("pnlDescription", formulaPanel);
+    descriptionPanel->layout()->addWidget(
+        CaptionBar("Описание функции:", "pnlDescriptionCaption", descriptionPanel));
+    descriptionLabel_ = new QLabel(descriptionPanel);
+    descriptionLabel_->setObjectName("lblDescriptionInfo");
+    descriptionLabel_->setWordWrap(true);
+    descriptionLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    static_cast<QVBoxLayout*>(descriptionPanel->layout())->addWidget(descriptionLabel_, 1);
+    column->addWidget(descriptionPanel, 2);
+    column->addWidget(CreateCancelBar(formulaPanel, 4, okButton_, cancelButton_));
+    connect(okButton_, &QPushButton::clicked, this, &FormulaChannelDialog::AddChannel);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FormulaChannelDialog::showEvent(QShowEvent* event) {
@@ -238,81 +237,81 @@ void FormulaChannelDialog::showEvent(QShowEvent* event) {
     const WindowPlacement placement =
         formStates_.RestorePlacement({geometry(), WindowState::Normal});
     move(placement.rect.topLeft());
-    for (QComboBox* list : cbbSeries_) {
+    for (QComboBox* list : sourceBoxes_) {
         const int index = formStates_.ReadInteger(ItemIndexKey(list->objectName()), -1);
         if (index >= 0 && index < list->count()) {
             list->setCurrentIndex(index);
         }
     }
     const int function = formStates_.ReadInteger(ItemIndexKey(kCbbFunction), -1);
-    if (function >= 0 && function < cbbFunction_->count()) {
-        cbbFunction_->setCurrentIndex(function);
+    if (function >= 0 && function < functionBox_->count()) {
+        functionBox_->setCurrentIndex(function);
     }
     FormStatesAfterRestorePlacement();
 }
 
 void FormulaChannelDialog::FormStatesAfterRestorePlacement() {
     for (int slot = 0; slot < kSlots; ++slot) {
-        cbbSeriesSelect(slot);
+        SourceChosen(slot);
     }
-    cbbFunctionSelect();
+    FunctionChosen();
 }
 
-void FormulaChannelDialog::cbbSeriesSelect(int slot) {
-    const QComboBox* list = cbbSeries_[static_cast<std::size_t>(slot)];
+void FormulaChannelDialog::SourceChosen(int slot) {
+    const QComboBox* list = sourceBoxes_[static_cast<std::size_t>(slot)];
     auto* strip = static_cast<AnalogStrip*>(list->currentData().value<void*>());
     slotStrips_[static_cast<std::size_t>(slot)] = strip;
     formulaSlots_[static_cast<std::size_t>(slot)] =
         strip != nullptr ? FormulaSlot{strip->Columns(), &strip->Info()} : FormulaSlot{};
     if (slot == 0 && !unitTyped_) {
-        edtUnit_->setText(strip != nullptr ? QString::fromStdString(strip->Info().uu).trimmed()
-                                           : QString());
+        unitEdit_->setText(strip != nullptr ? QString::fromStdString(strip->Info().uu).trimmed()
+                                            : QString());
     }
     ShowFault();
 }
 
-void FormulaChannelDialog::cbbFunctionSelect() {
-    if (cbbFunction_->currentText().isEmpty()) {
+void FormulaChannelDialog::FunctionChosen() {
+    if (functionBox_->currentText().isEmpty()) {
         return;
     }
-    cbbFunction_->setToolTip(cbbFunction_->currentText());
-    mmBody_->clear();
-    mmAngle_->clear();
-    const int entry = cbbFunction_->currentData().toInt();
+    functionBox_->setToolTip(functionBox_->currentText());
+    bodyEdit_->clear();
+    angleEdit_->clear();
+    const int entry = functionBox_->currentData().toInt();
     const SavedFunction info = GetFuncInfo(functions_.value(entry));
-    mmBody_->setPlainText(info.FormulaValue);
-    mmAngle_->setPlainText(info.FormulaAngle);
-    lblDescriptionInfo_->setText(info.FormulaDescription);
+    bodyEdit_->setPlainText(info.FormulaValue);
+    angleEdit_->setPlainText(info.FormulaAngle);
+    descriptionLabel_->setText(info.FormulaDescription);
     ShowFault();
 }
 
 void FormulaChannelDialog::LoadFunctions() {
-    const int selected = cbbFunction_->currentIndex();
-    cbbFunction_->clear();
+    const int selected = functionBox_->currentIndex();
+    functionBox_->clear();
     if (functions_.isEmpty()) {
-        cbbFunction_->setPlaceholderText(kNoFunctions);
-        cbbFunction_->setToolTip(kNoFunctions);
+        functionBox_->setPlaceholderText(kNoFunctions);
+        functionBox_->setToolTip(kNoFunctions);
     }
     functions_.removeIf([](const QString& entry) { return FuncName(entry).isEmpty(); });
     for (qsizetype i = 0; i < functions_.size(); ++i) {
-        cbbFunction_->addItem(FuncName(functions_[i]), static_cast<int>(i));
+        functionBox_->addItem(FuncName(functions_[i]), static_cast<int>(i));
     }
     // The same place in the list, or its new last entry when the last one was deleted.
-    if (const int count = cbbFunction_->count(); count > 0) {
-        cbbFunction_->setCurrentIndex(std::clamp(selected, 0, count - 1));
-        cbbFunctionSelect();
+    if (const int count = functionBox_->count(); count > 0) {
+        functionBox_->setCurrentIndex(std::clamp(selected, 0, count - 1));
+        FunctionChosen();
     } else {
-        mmBody_->clear();
-        mmAngle_->clear();
-        lblDescriptionInfo_->clear();
+        bodyEdit_->clear();
+        angleEdit_->clear();
+        descriptionLabel_->clear();
     }
-    btnDeleteFunction_->setEnabled(cbbFunction_->count() > 0);
-    btnEditFunction_->setEnabled(cbbFunction_->count() > 0);
+    deleteFunctionButton_->setEnabled(functionBox_->count() > 0);
+    editFunctionButton_->setEnabled(functionBox_->count() > 0);
     ShowFault();
 }
 
 void FormulaChannelDialog::ShowFault() {
-    const QString value = mmBody_->toPlainText();
+    const QString value = bodyEdit_->toPlainText();
     const bool slot1 = !formulaSlots_.front().Empty();
     // Over the chosen sources the formulas are tried on the first sample, as "Создать" runs them.
     FormulaProgram* trial =
@@ -320,13 +319,13 @@ void FormulaChannelDialog::ShowFault() {
     QString fault =
         value.trimmed().isEmpty() ? QString() : FormulaFault(value, FormulaKind::Value, trial);
     if (fault.isEmpty()) {
-        fault = FormulaFault(mmAngle_->toPlainText(), FormulaKind::Angle, trial);
+        fault = FormulaFault(angleEdit_->toPlainText(), FormulaKind::Angle, trial);
     }
-    lblFault_->setText(fault);
-    btnOk_->setEnabled(slot1 && !value.trimmed().isEmpty() && fault.isEmpty());
+    errorLabel_->setText(fault);
+    okButton_->setEnabled(slot1 && !value.trimmed().isEmpty() && fault.isEmpty());
 }
 
-void FormulaChannelDialog::btnNewFunctionClick() {
+void FormulaChannelDialog::NewFunction() {
     FunctionEditorDialog dialog(this, &functions_, messages_);
     dialog.SetMode(FunctionEditMode::iNew);
     if (dialog.exec() == QDialog::Accepted) {
@@ -334,29 +333,29 @@ void FormulaChannelDialog::btnNewFunctionClick() {
     }
 }
 
-void FormulaChannelDialog::btnEditFunctionClick() {
+void FormulaChannelDialog::EditFunction() {
     FunctionEditorDialog dialog(this, &functions_, messages_);
-    dialog.edtName()->setText(cbbFunction_->currentText());
+    dialog.edtName()->setText(functionBox_->currentText());
     dialog.edtName()->setReadOnly(true);
-    dialog.mmBody()->setPlainText(mmBody_->toPlainText());
-    dialog.mmAngle()->setPlainText(mmAngle_->toPlainText());
-    dialog.mmDescription()->setPlainText(lblDescriptionInfo_->text());
+    dialog.mmBody()->setPlainText(bodyEdit_->toPlainText());
+    dialog.mmAngle()->setPlainText(angleEdit_->toPlainText());
+    dialog.mmDescription()->setPlainText(descriptionLabel_->text());
     dialog.SetMode(FunctionEditMode::iEdit);
     if (dialog.exec() == QDialog::Accepted) {
         LoadFunctions();
     }
 }
 
-void FormulaChannelDialog::btnDeleteFunctionClick() {
-    const int entry = cbbFunction_->currentData().toInt();
-    if (cbbFunction_->currentIndex() < 0 || entry < 0 || entry >= functions_.size()) {
+void FormulaChannelDialog::DeleteFunction() {
+    const int entry = functionBox_->currentData().toInt();
+    if (functionBox_->currentIndex() < 0 || entry < 0 || entry >= functions_.size()) {
         return;
     }
     functions_.removeAt(entry);
     LoadFunctions();
 }
 
-void FormulaChannelDialog::btnOkClick() {
+void FormulaChannelDialog::AddChannel() {
     FormulaChannelNameDialog ask(this);
     if (ask.exec() == QDialog::Accepted) {
         CreateChannel(ask.edt()->text());
@@ -382,10 +381,10 @@ void FormulaChannelDialog::CreateChannel(const QString& name) {
     }
     AnalogChannel info =
         FormulaChannelInfo(*formulaSlots_.front().info, name.toStdString(),
-                           static_cast<std::uint32_t>(analogStrips_->ChtList().size() + 1));
-    info.uu = edtUnit_->text().trimmed().toStdString();
-    const QString value = mmBody_->toPlainText().trimmed();
-    const QString angle = mmAngle_->toPlainText().trimmed();
+                           static_cast<std::uint32_t>(analogStrips_->Strips().size() + 1));
+    info.uu = unitEdit_->text().trimmed().toStdString();
+    const QString value = bodyEdit_->toPlainText().trimmed();
+    const QString angle = angleEdit_->toPlainText().trimmed();
     if (!MakeFormulaChannel(info, program_, value.toStdString(), angle.toStdString(), *formulaHost_,
                             MessagesOr(messages_))) {
         return;
@@ -409,10 +408,10 @@ void FormulaChannelDialog::FormDestroy() {
         formStates_.WriteString(kFuncList, EncodeFuncList(functions_));
     }
     formStates_.StorePlacement({geometry(), WindowState::Normal});
-    for (const QComboBox* list : cbbSeries_) {
+    for (const QComboBox* list : sourceBoxes_) {
         formStates_.WriteInteger(ItemIndexKey(list->objectName()), list->currentIndex());
     }
-    formStates_.WriteInteger(ItemIndexKey(kCbbFunction), cbbFunction_->currentIndex());
+    formStates_.WriteInteger(ItemIndexKey(kCbbFunction), functionBox_->currentIndex());
     try {
         settings_->UpdateFile();
     } catch (const SettingsError& e) {

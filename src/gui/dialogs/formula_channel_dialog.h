@@ -46,50 +46,50 @@ class FormulaChannelDialog : public QDialog {
     void SetTemplate(ViewTemplate* viewTemplate) noexcept { template_ = viewTemplate; }
     [[nodiscard]] ViewTemplate* Template() const noexcept { return template_; }
 
-    [[nodiscard]] QComboBox* cbbSeries(int slot) const { return cbbSeries_.at(slot); }
-    [[nodiscard]] QComboBox* cbbFunction() const noexcept { return cbbFunction_; }
-    [[nodiscard]] QPlainTextEdit* mmBody() const noexcept { return mmBody_; }
-    [[nodiscard]] QPlainTextEdit* mmAngle() const noexcept { return mmAngle_; }
-    [[nodiscard]] QLabel* lblDescriptionInfo() const noexcept { return lblDescriptionInfo_; }
-    [[nodiscard]] QLabel* lblFault() const noexcept { return lblFault_; }
-    [[nodiscard]] QLineEdit* edtUnit() const noexcept { return edtUnit_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return btnOk_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return btnCancel_; }
-    [[nodiscard]] QPushButton* btnNewFunction() const noexcept { return btnNewFunction_; }
-    [[nodiscard]] QPushButton* btnEditFunction() const noexcept { return btnEditFunction_; }
-    [[nodiscard]] QPushButton* btnDeleteFunction() const noexcept { return btnDeleteFunction_; }
+    [[nodiscard]] QComboBox* cbbSeries(int slot) const { return sourceBoxes_.at(slot); }
+    [[nodiscard]] QComboBox* cbbFunction() const noexcept { return functionBox_; }
+    [[nodiscard]] QPlainTextEdit* mmBody() const noexcept { return bodyEdit_; }
+    [[nodiscard]] QPlainTextEdit* mmAngle() const noexcept { return angleEdit_; }
+    [[nodiscard]] QLabel* lblDescriptionInfo() const noexcept { return descriptionLabel_; }
+    [[nodiscard]] QLabel* lblFault() const noexcept { return errorLabel_; }
+    [[nodiscard]] QLineEdit* edtUnit() const noexcept { return unitEdit_; }
+    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
+    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
+    [[nodiscard]] QPushButton* btnNewFunction() const noexcept { return newFunctionButton_; }
+    [[nodiscard]] QPushButton* btnEditFunction() const noexcept { return editFunctionButton_; }
+    [[nodiscard]] QPushButton* btnDeleteFunction() const noexcept { return deleteFunctionButton_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void BuildLeft(QWidget* pnlLeft);
-    void BuildRight(QWidget* pnlRight);
+    void BuildLeft(QWidget* choicePanel);
+    void BuildRight(QWidget* formulaPanel);
     void FormStatesAfterRestorePlacement();
-    void cbbSeriesSelect(int slot);
-    void cbbFunctionSelect();
+    void SourceChosen(int slot);
+    void FunctionChosen();
     void LoadFunctions();
-    void btnNewFunctionClick();
-    void btnEditFunctionClick();
-    void btnDeleteFunctionClick();
-    void btnOkClick();
+    void NewFunction();
+    void EditFunction();
+    void DeleteFunction();
+    void AddChannel();
     void CreateChannel(const QString& name);
     void ShowFault();
     void FormDestroy();
 
-    std::array<QComboBox*, kSlots> cbbSeries_{};
-    QComboBox* cbbFunction_ = nullptr;
-    QPlainTextEdit* mmBody_ = nullptr;
-    QPlainTextEdit* mmAngle_ = nullptr;
-    QLabel* lblDescriptionInfo_ = nullptr;
-    QLabel* lblFault_ = nullptr;
-    QLineEdit* edtUnit_ = nullptr;
+    std::array<QComboBox*, kSlots> sourceBoxes_{};
+    QComboBox* functionBox_ = nullptr;
+    QPlainTextEdit* bodyEdit_ = nullptr;
+    QPlainTextEdit* angleEdit_ = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
+    QLabel* errorLabel_ = nullptr;
+    QLineEdit* unitEdit_ = nullptr;
     bool unitTyped_ = false;  // the unit no longer follows the first source
-    QPushButton* btnOk_ = nullptr;
-    QPushButton* btnCancel_ = nullptr;
-    QPushButton* btnNewFunction_ = nullptr;
-    QPushButton* btnEditFunction_ = nullptr;
-    QPushButton* btnDeleteFunction_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* newFunctionButton_ = nullptr;
+    QPushButton* editFunctionButton_ = nullptr;
+    QPushButton* deleteFunctionButton_ = nullptr;
 
     FormulaProgram program_;
     FormStateStore formStates_;

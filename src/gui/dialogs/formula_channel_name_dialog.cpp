@@ -10,12 +10,12 @@ namespace faultscope {
 FormulaChannelNameDialog::FormulaChannelNameDialog(QWidget* owner)
     : QDialog(owner, kNameEntryFlags),
       edt_(new QLineEdit(this)),
-      btnOk_(new QPushButton("Да", this)),
-      btnCancel_(new QPushButton("Отмена", this)) {
+      okButton_(new QPushButton("Да", this)),
+      cancelButton_(new QPushButton("Отмена", this)) {
     setObjectName("frmCustomSeriesName");
     setWindowTitle("Новый график");
-    LayOutNameEntry(*this, "Имя графика:", edt_, btnOk_, btnCancel_);
-    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
+    LayOutNameEntry(*this, "Имя графика:", edt_, okButton_, cancelButton_);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(252, 82);
 }
 

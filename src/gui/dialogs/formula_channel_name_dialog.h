@@ -16,13 +16,13 @@ class FormulaChannelNameDialog : public QDialog {
     explicit FormulaChannelNameDialog(QWidget* owner = nullptr);
 
     [[nodiscard]] QLineEdit* edt() const noexcept { return edt_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return btnOk_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return btnCancel_; }
+    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
+    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
 
   private:
     QLineEdit* edt_;
-    QPushButton* btnOk_;
-    QPushButton* btnCancel_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace faultscope

@@ -24,18 +24,18 @@ QLabel* CaptionBar(const QString& text, const char* name, QWidget* parent) {
 }
 
 QWidget* CreateCancelBar(QWidget* parent, int topMargin, QPushButton*& ok, QPushButton*& cancel) {
-    auto* pnlBtn = new QWidget(parent);
-    pnlBtn->setObjectName("pnlBtn");
-    auto* bar = new QHBoxLayout(pnlBtn);
+    auto* buttonBar = new QWidget(parent);
+    buttonBar->setObjectName("pnlBtn");
+    auto* bar = new QHBoxLayout(buttonBar);
     bar->setContentsMargins(0, topMargin, 0, 0);
-    ok = new QPushButton("Создать", pnlBtn);
+    ok = new QPushButton("Создать", buttonBar);
     ok->setObjectName("btnOk");
-    cancel = new QPushButton("Отмена", pnlBtn);
+    cancel = new QPushButton("Отмена", buttonBar);
     cancel->setObjectName("btnCancel");
     bar->addStretch(1);
     bar->addWidget(ok);
     bar->addWidget(cancel);
-    return pnlBtn;
+    return buttonBar;
 }
 
 FunctionEditorDialog::FunctionEditorDialog(QWidget* owner, QStringList* list, MessageSink* messages)
@@ -56,14 +56,14 @@ FunctionEditorDialog::FunctionEditorDialog(QWidget* owner, QStringList* list, Me
     layout->setContentsMargins(4, 4, 4, 4);
     BuildLeft();
     BuildRight();
-    layout->addWidget(pnlMain_, 0);
-    layout->addWidget(pnlRight_, 1);
+    layout->addWidget(formulaPanel_, 0);
+    layout->addWidget(helpPanel_, 1);
     setFixedSize(522, 386);
     FormulaChanged();
 }
 
 QPlainTextEdit* FunctionEditorDialog::Memo(const char* name) {
-    auto* memo = new QPlainTextEdit(pnlMain_);
+    auto* memo = new QPlainTextEdit(formulaPanel_);
     memo->setObjectName(name);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -73,68 +73,68 @@ QPlainTextEdit* FunctionEditorDialog::Memo(const char* name) {
 }
 
 void FunctionEditorDialog::BuildLeft() {
-    pnlMain_ = new QWidget(this);
-    pnlMain_->setObjectName("pnlMain");
-    auto* column = new QVBoxLayout(pnlMain_);
+    formulaPanel_ = new QWidget(this);
+    formulaPanel_->setObjectName("pnlMain");
+    auto* column = new QVBoxLayout(formulaPanel_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    edtName_ = new QLineEdit(pnlMain_);
-    edtName_->setObjectName("edtName");
-    edtName_->setAlignment(Qt::AlignCenter);
-    mmBody_ = Memo("mmBody");
-    mmAngle_ = Memo("mmAngle");
-    mmDescription_ = Memo("mmDescription");
-    lblFault_ = new QLabel(pnlMain_);
-    lblFault_->setObjectName("lblFault");
-    lblFault_->setWordWrap(true);
-    lblFault_->setStyleSheet("color: #b00000;");
-    column->addWidget(CaptionBar("Имя функции", "pnlCaption", pnlMain_));
-    column->addWidget(edtName_);
-    column->addWidget(CaptionBar("Величина", "pnlBody", pnlMain_));
-    column->addWidget(mmBody_, 2);
-    column->addWidget(CaptionBar("Угол", "pnlAngle", pnlMain_));
-    column->addWidget(mmAngle_, 2);
-    column->addWidget(lblFault_);
-    column->addWidget(CaptionBar("Описание функции", "pnlDescription", pnlMain_));
-    column->addWidget(mmDescription_, 3);
-    column->addWidget(CreateCancelBar(pnlMain_, 2, btnOk_, btnCancel_));
-    connect(btnOk_, &QPushButton::clicked, this, &FunctionEditorDialog::btnOkClick);
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(mmBody_, &QPlainTextEdit::textChanged, this, &FunctionEditorDialog::FormulaChanged);
-    connect(mmAngle_, &QPlainTextEdit::textChanged, this, &FunctionEditorDialog::FormulaChanged);
+    nameEdit_ = new QLineEdit(formulaPanel_);
+    nameEdit_->setObjectName("edtName");
+    nameEdit_->setAlignment(Qt::AlignCenter);
+    bodyEdit_ = Memo("mmBody");
+    angleEdit_ = Memo("mmAngle");
+    descriptionEdit_ = Memo("mmDescription");
+    errorLabel_ = new QLabel(formulaPanel_);
+    errorLabel_->setObjectName("lblFault");
+    errorLabel_->setWordWrap(true);
+    errorLabel_->setStyleSheet("color: #b00000;");
+    column->addWidget(CaptionBar("Имя функции", "pnlCaption", formulaPanel_));
+    column->addWidget(nameEdit_);
+    column->addWidget(CaptionBar("Величина", "pnlBody", formulaPanel_));
+    column->addWidget(bodyEdit_, 2);
+    column->addWidget(CaptionBar("Угол", "pnlAngle", formulaPanel_));
+    column->addWidget(angleEdit_, 2);
+    column->addWidget(errorLabel_);
+    column->addWidget(CaptionBar("Описание функции", "pnlDescription", formulaPanel_));
+    column->addWidget(descriptionEdit_, 3);
+    column->addWidget(CreateCancelBar(formulaPanel_, 2, okButton_, cancelButton_));
+    connect(okButton_, &QPushButton::clicked, this, &FunctionEditorDialog::SaveEditedFunction);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bodyEdit_, &QPlainTextEdit::textChanged, this, &FunctionEditorDialog::FormulaChanged);
+    connect(angleEdit_, &QPlainTextEdit::textChanged, this, &FunctionEditorDialog::FormulaChanged);
 }
 
 void FunctionEditorDialog::BuildRight() {
-    pnlRight_ = new QWidget(this);
-    pnlRight_->setObjectName("pnlRight");
-    auto* column = new QVBoxLayout(pnlRight_);
+    helpPanel_ = new QWidget(this);
+    helpPanel_->setObjectName("pnlRight");
+    auto* column = new QVBoxLayout(helpPanel_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(CaptionBar("Справка", "pnlHelp", pnlRight_));
-    lblHelp_ = new QLabel(FormulaHelpText());
-    lblHelp_->setObjectName("lblHelp");
-    lblHelp_->setWordWrap(true);
-    lblHelp_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    column->addWidget(CaptionBar("Справка", "pnlHelp", helpPanel_));
+    helpLabel_ = new QLabel(FormulaHelpText());
+    helpLabel_->setObjectName("lblHelp");
+    helpLabel_->setWordWrap(true);
+    helpLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     QFont helpFont("Verdana");
     helpFont.setPixelSize(12);
-    lblHelp_->setFont(helpFont);
-    lblHelp_->setContentsMargins(4, 4, 4, 4);
-    sb_ = new QScrollArea(pnlRight_);
+    helpLabel_->setFont(helpFont);
+    helpLabel_->setContentsMargins(4, 4, 4, 4);
+    sb_ = new QScrollArea(helpPanel_);
     sb_->setObjectName("sb");
     sb_->setWidgetResizable(true);
     sb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sb_->setWidget(lblHelp_);
+    sb_->setWidget(helpLabel_);
     column->addWidget(sb_, 1);
 }
 
 void FunctionEditorDialog::SetMode(FunctionEditMode mode) {
     mode_ = mode;
-    btnOk_->setText(mode == FunctionEditMode::iEdit ? "Сохранить" : "Создать");
+    okButton_->setText(mode == FunctionEditMode::iEdit ? "Сохранить" : "Создать");
 }
 
 void FunctionEditorDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    pnlMain_->setFixedWidth(width() / 2);
+    formulaPanel_->setFixedWidth(width() / 2);
 }
 
 bool FunctionEditorDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -149,21 +149,21 @@ bool FunctionEditorDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FunctionEditorDialog::FormulaChanged() {
-    QString fault = FormulaFault(JoinLines(mmBody_->toPlainText().split(u'\n')));
+    QString fault = FormulaFault(JoinLines(bodyEdit_->toPlainText().split(u'\n')));
     if (fault.isEmpty()) {
-        fault = FormulaFault(JoinLines(mmAngle_->toPlainText().split(u'\n')), FormulaKind::Angle);
+        fault = FormulaFault(JoinLines(angleEdit_->toPlainText().split(u'\n')), FormulaKind::Angle);
     }
     // An empty value formula is the user's to fill, not an error to point at yet.
-    lblFault_->setText(mmBody_->toPlainText().trimmed().isEmpty() ? QString() : fault);
-    btnOk_->setEnabled(mmBody_->toPlainText().trimmed().isEmpty() || fault.isEmpty());
+    errorLabel_->setText(bodyEdit_->toPlainText().trimmed().isEmpty() ? QString() : fault);
+    okButton_->setEnabled(bodyEdit_->toPlainText().trimmed().isEmpty() || fault.isEmpty());
 }
 
-void FunctionEditorDialog::btnOkClick() {
+void FunctionEditorDialog::SaveEditedFunction() {
     const auto lines = [](const QPlainTextEdit* memo) {
         return memo->toPlainText().isEmpty() ? QStringList() : memo->toPlainText().split(u'\n');
     };
-    switch (SaveFunction(*functions_, mode_, edtName_->text(), lines(mmBody_), lines(mmAngle_),
-                         lines(mmDescription_))) {
+    switch (SaveFunction(*functions_, mode_, nameEdit_->text(), lines(bodyEdit_), lines(angleEdit_),
+                         lines(descriptionEdit_))) {
         case SaveFunctionResult::Added:
         case SaveFunctionResult::Replaced:
             accept();
@@ -175,7 +175,7 @@ void FunctionEditorDialog::btnOkClick() {
         case SaveFunctionResult::NameTaken:
             MessagesOr(messages_).Show(MessageIcon::Warning, "Внимание",
                                        "Функция с таким именем уже есть. Задайте другое имя.");
-            edtName_->setFocus();
+            nameEdit_->setFocus();
             return;
         case SaveFunctionResult::NotFound:
             MessagesOr(messages_).Show(MessageIcon::Error, "Ошибка", "Функция с таким именем нет.");

@@ -28,16 +28,16 @@ class FunctionEditorDialog : public QDialog {
 
     void SetMode(FunctionEditMode mode);
 
-    [[nodiscard]] QLineEdit* edtName() const noexcept { return edtName_; }
-    [[nodiscard]] QPlainTextEdit* mmBody() const noexcept { return mmBody_; }
-    [[nodiscard]] QPlainTextEdit* mmAngle() const noexcept { return mmAngle_; }
-    [[nodiscard]] QPlainTextEdit* mmDescription() const noexcept { return mmDescription_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return btnOk_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return btnCancel_; }
-    [[nodiscard]] QLabel* lblHelp() const noexcept { return lblHelp_; }
+    [[nodiscard]] QLineEdit* edtName() const noexcept { return nameEdit_; }
+    [[nodiscard]] QPlainTextEdit* mmBody() const noexcept { return bodyEdit_; }
+    [[nodiscard]] QPlainTextEdit* mmAngle() const noexcept { return angleEdit_; }
+    [[nodiscard]] QPlainTextEdit* mmDescription() const noexcept { return descriptionEdit_; }
+    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
+    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
+    [[nodiscard]] QLabel* lblHelp() const noexcept { return helpLabel_; }
     // The parse fault of the formulas as they are typed; empty while they translate.
-    [[nodiscard]] QLabel* lblFault() const noexcept { return lblFault_; }
-    [[nodiscard]] QWidget* pnlMain() const noexcept { return pnlMain_; }
+    [[nodiscard]] QLabel* lblFault() const noexcept { return errorLabel_; }
+    [[nodiscard]] QWidget* pnlMain() const noexcept { return formulaPanel_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,21 +48,21 @@ class FunctionEditorDialog : public QDialog {
     void BuildRight();
     QPlainTextEdit* Memo(const char* name);
     void FormulaChanged();
-    void btnOkClick();
+    void SaveEditedFunction();
 
     QStringList* functions_;
     FunctionEditMode mode_ = FunctionEditMode::iNew;
-    QWidget* pnlMain_ = nullptr;
-    QWidget* pnlRight_ = nullptr;
-    QLineEdit* edtName_ = nullptr;
-    QPlainTextEdit* mmBody_ = nullptr;
-    QPlainTextEdit* mmAngle_ = nullptr;
-    QPlainTextEdit* mmDescription_ = nullptr;
-    QLabel* lblFault_ = nullptr;
-    QLabel* lblHelp_ = nullptr;
+    QWidget* formulaPanel_ = nullptr;
+    QWidget* helpPanel_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr;
+    QPlainTextEdit* bodyEdit_ = nullptr;
+    QPlainTextEdit* angleEdit_ = nullptr;
+    QPlainTextEdit* descriptionEdit_ = nullptr;
+    QLabel* errorLabel_ = nullptr;
+    QLabel* helpLabel_ = nullptr;
     QScrollArea* sb_ = nullptr;
-    QPushButton* btnOk_ = nullptr;
-    QPushButton* btnCancel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     MessageSink* messages_ = nullptr;
 };
 

@@ -46,11 +46,11 @@ ImpedanceWindow::ImpedanceWindow(const LoadedRecord& record, const Axis& timeAxi
     form->addRow(QStringLiteral("Токи:"), currents_);
     layout->addLayout(form);
     auto* bar = new QHBoxLayout;
-    btnZones_ = new QPushButton(QStringLiteral("Зоны из диаграмм"), this);
-    btnZones_->setObjectName(QStringLiteral("btnZones"));
-    btnZones_->setToolTip(
+    zonesButton_ = new QPushButton(QStringLiteral("Зоны из диаграмм"), this);
+    zonesButton_->setObjectName(QStringLiteral("btnZones"));
+    zonesButton_->setToolTip(
         QStringLiteral("Нанести характеристики, заданные в окнах зон круговых диаграмм"));
-    bar->addWidget(btnZones_);
+    bar->addWidget(zonesButton_);
     zoneText_ = new QLabel(this);
     zoneText_->setObjectName(QStringLiteral("lblZone"));
     bar->addWidget(zoneText_, 1);
@@ -63,7 +63,7 @@ ImpedanceWindow::ImpedanceWindow(const LoadedRecord& record, const Axis& timeAxi
     connect(loop_, &QComboBox::currentIndexChanged, this, &ImpedanceWindow::ComputeSeries);
     connect(voltages_, &PhaseTripleBox::changed, this, &ImpedanceWindow::ComputeSeries);
     connect(currents_, &PhaseTripleBox::changed, this, &ImpedanceWindow::ComputeSeries);
-    connect(btnZones_, &QPushButton::clicked, this, &ImpedanceWindow::TakeZones);
+    connect(zonesButton_, &QPushButton::clicked, this, &ImpedanceWindow::TakeZones);
     connect(&timeAxis_, &Axis::changed, this, &ImpedanceWindow::ShowRange);
     auto* copy = new QShortcut(QKeySequence::Copy, this);
     connect(copy, &QShortcut::activated, plane_, &ImpedancePlane::CopyPicture);

@@ -56,7 +56,7 @@ class ImpedanceWindow : public QWidget {
     [[nodiscard]] QComboBox* Loop() const noexcept { return loop_; }
     [[nodiscard]] PhaseTripleBox* Voltages() const noexcept { return voltages_; }
     [[nodiscard]] PhaseTripleBox* Currents() const noexcept { return currents_; }
-    [[nodiscard]] QPushButton* BtnZones() const noexcept { return btnZones_; }
+    [[nodiscard]] QPushButton* BtnZones() const noexcept { return zonesButton_; }
     [[nodiscard]] ImpedancePlane* Plane() const noexcept { return plane_; }
     [[nodiscard]] QLabel* CursorText() const noexcept { return cursorText_; }
     [[nodiscard]] QLabel* ZoneText() const noexcept { return zoneText_; }
@@ -76,7 +76,7 @@ class ImpedanceWindow : public QWidget {
     QComboBox* loop_ = nullptr;
     PhaseTripleBox* voltages_ = nullptr;
     PhaseTripleBox* currents_ = nullptr;
-    QPushButton* btnZones_ = nullptr;
+    QPushButton* zonesButton_ = nullptr;
     ImpedancePlane* plane_ = nullptr;
     QLabel* cursorText_ = nullptr;
     QLabel* zoneText_ = nullptr;

@@ -8,25 +8,25 @@
 
 namespace faultscope {
 
-void LayOutNameEntry(QDialog& dialog, const QString& caption, QLineEdit* edt, QPushButton* btnOk,
-                     QPushButton* btnCancel) {
-    edt->setObjectName("edt");
-    btnOk->setObjectName("btnOk");
-    btnCancel->setObjectName("btnCancel");
-    btnOk->setDefault(true);
-    QObject::connect(btnCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+void LayOutNameEntry(QDialog& dialog, const QString& caption, QLineEdit* field,
+                     QPushButton* okButton, QPushButton* cancelButton) {
+    field->setObjectName("edt");
+    okButton->setObjectName("btnOk");
+    cancelButton->setObjectName("btnCancel");
+    okButton->setDefault(true);
+    QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(&dialog);
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(caption, &dialog);
-    label->setBuddy(edt);
+    label->setBuddy(field);
     row->addWidget(label);
-    row->addWidget(edt, 1);
+    row->addWidget(field, 1);
     layout->addLayout(row);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    bar->addWidget(btnOk);
-    bar->addWidget(btnCancel);
+    bar->addWidget(okButton);
+    bar->addWidget(cancelButton);
     layout->addLayout(bar);
 }
 

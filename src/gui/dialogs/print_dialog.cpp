@@ -119,16 +119,16 @@ void PrintDialog::BuildControls() {
     controls->addStretch(1);
 
     preview_ = new PagePreview(this);
-    btnPrint_ = new QPushButton("Печать", this);
-    btnPrint_->setObjectName("btnPrint");
-    btnCancel_ = new QPushButton("Отмена", this);
-    btnCancel_->setObjectName("btnCancel");
-    connect(btnPrint_, &QPushButton::clicked, this, [this] { PrintPages(); });
-    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    printButton_ = new QPushButton("Печать", this);
+    printButton_->setObjectName("btnPrint");
+    cancelButton_ = new QPushButton("Отмена", this);
+    cancelButton_->setObjectName("btnCancel");
+    connect(printButton_, &QPushButton::clicked, this, [this] { PrintPages(); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnPrint_);
-    buttons->addWidget(btnCancel_);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
@@ -138,15 +138,15 @@ void PrintDialog::BuildControls() {
 
 QWidget* PrintDialog::BuildPrinterGroup() {
     auto* group = new QGroupBox("Выберете принтер: ", this);
-    cbbPrinters_ = new QComboBox(group);
-    cbbPrinters_->setObjectName("cbbPrinters");
-    cbbPrinters_->setMinimumWidth(180);
-    btnPrinters_ = new QPushButton("Свойства", group);
-    btnPrinters_->setObjectName("btnPrinters");
-    connect(btnPrinters_, &QPushButton::clicked, this, &PrintDialog::ShowPrinterProperties);
+    printerBox_ = new QComboBox(group);
+    printerBox_->setObjectName("cbbPrinters");
+    printerBox_->setMinimumWidth(180);
+    printersButton_ = new QPushButton("Свойства", group);
+    printersButton_->setObjectName("btnPrinters");
+    connect(printersButton_, &QPushButton::clicked, this, &PrintDialog::ShowPrinterProperties);
     auto* layout = new QFormLayout(group);
-    layout->addRow("Имя: ", cbbPrinters_);
-    layout->addRow(btnPrinters_);
+    layout->addRow("Имя: ", printerBox_);
+    layout->addRow(printersButton_);
     return group;
 }
 
@@ -156,9 +156,9 @@ QWidget* PrintDialog::BuildMarginGroup() {
     sePoleRight_ = MarginField("sePoleRight", group);
     sePoleTop_ = MarginField("sePoleTop", group);
     sePoleBottom_ = MarginField("sePoleButtom", group);
-    btnApply_ = new QPushButton("Применить", group);
-    btnApply_->setObjectName("btnApply");
-    connect(btnApply_, &QPushButton::clicked, this, [this] {
+    applyButton_ = new QPushButton("Применить", group);
+    applyButton_->setObjectName("btnApply");
+    connect(applyButton_, &QPushButton::clicked, this, [this] {
         margins_ = QMargins(sePoleLeft_->value(), sePoleTop_->value(), sePoleRight_->value(),
                             sePoleBottom_->value());
         RebuildPreview();
@@ -172,7 +172,7 @@ QWidget* PrintDialog::BuildMarginGroup() {
     layout->addWidget(sePoleTop_, 1, 1);
     layout->addWidget(new QLabel("Нижнее:", group), 1, 2);
     layout->addWidget(sePoleBottom_, 1, 3);
-    layout->addWidget(btnApply_, 2, 0, 1, 4);
+    layout->addWidget(applyButton_, 2, 0, 1, 4);
     return group;
 }
 
@@ -181,12 +181,12 @@ QWidget* PrintDialog::BuildCaptionGroup() {
     chkCaption_ = new QCheckBox("Печать заголовка", group);
     chkCaption_->setObjectName(kChkCaption);
     connect(chkCaption_, &QCheckBox::toggled, this, &PrintDialog::RebuildPreview);
-    btnCaptionFont_ = new QPushButton("Шрифт", group);
-    btnCaptionFont_->setObjectName("btnCaptionFont");
-    connect(btnCaptionFont_, &QPushButton::clicked, this, &PrintDialog::ChooseCaptionFont);
+    captionFontButton_ = new QPushButton("Шрифт", group);
+    captionFontButton_->setObjectName("btnCaptionFont");
+    connect(captionFontButton_, &QPushButton::clicked, this, &PrintDialog::ChooseCaptionFont);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(chkCaption_);
-    layout->addWidget(btnCaptionFont_);
+    layout->addWidget(captionFontButton_);
     return group;
 }
 
@@ -214,17 +214,17 @@ void PrintDialog::showEvent(QShowEvent* event) {
     tmr_->start();
     FillPrinters();
     AttachPrinter();
-    connect(cbbPrinters_, &QComboBox::currentIndexChanged, this, &PrintDialog::AttachPrinter);
+    connect(printerBox_, &QComboBox::currentIndexChanged, this, &PrintDialog::AttachPrinter);
 }
 
 void PrintDialog::FillPrinters() {
-    cbbPrinters_->clear();
+    printerBox_->clear();
     for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-        cbbPrinters_->addItem(name, name);
+        printerBox_->addItem(name, name);
     }
-    cbbPrinters_->addItem(kPdfFileEntry, QString());
+    printerBox_->addItem(kPdfFileEntry, QString());
     const ApplicationPrinter& chosen = Chosen();
-    cbbPrinters_->setCurrentIndex(
+    printerBox_->setCurrentIndex(
         StartPrinterIndex(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName(),
                           chosen.chosen ? std::optional<QString>(chosen.name) : std::nullopt));
 }
@@ -246,7 +246,7 @@ int StartPrinterIndex(const QStringList& printers, const QString& systemDefault,
 }
 
 void PrintDialog::AttachPrinter() {
-    const QString name = cbbPrinters_->currentData().toString();
+    const QString name = printerBox_->currentData().toString();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (name.isEmpty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);

@@ -102,18 +102,18 @@ class PrintDialog : public QDialog {
     MessageSink* messages_ = nullptr;
     std::function<QString()> choosePdfFile_;
 
-    QComboBox* cbbPrinters_ = nullptr;
-    QPushButton* btnPrinters_ = nullptr;
+    QComboBox* printerBox_ = nullptr;
+    QPushButton* printersButton_ = nullptr;
     QSpinBox* sePoleLeft_ = nullptr;
     QSpinBox* sePoleRight_ = nullptr;
     QSpinBox* sePoleTop_ = nullptr;
     QSpinBox* sePoleBottom_ = nullptr;
-    QPushButton* btnApply_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
     QCheckBox* chkCaption_ = nullptr;
-    QPushButton* btnCaptionFont_ = nullptr;
+    QPushButton* captionFontButton_ = nullptr;
     QButtonGroup* rgPages_ = nullptr;
-    QPushButton* btnPrint_ = nullptr;
-    QPushButton* btnCancel_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     PagePreview* preview_ = nullptr;
     QTimer* tmr_ = nullptr;
     bool shown_ = false;

@@ -23,9 +23,9 @@ SequenceComponentsDialog::SequenceComponentsDialog(const RecordConfig& cfg, QWid
     note->setWordWrap(true);
     layout->addWidget(note);
     auto* buttons = new QDialogButtonBox(this);
-    btnOk_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    btnOk_->setObjectName(QStringLiteral("btnOk"));
-    btnOk_->setEnabled(phases_->HasChannels());
+    okButton_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    okButton_->setObjectName(QStringLiteral("btnOk"));
+    okButton_->setEnabled(phases_->HasChannels());
     buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -24,11 +24,11 @@ class SequenceComponentsDialog : public QDialog {
 
     [[nodiscard]] PhaseTriple Triple() const;
     [[nodiscard]] PhaseTripleBox* Phases() const noexcept { return phases_; }
-    [[nodiscard]] QPushButton* BtnOk() const noexcept { return btnOk_; }
+    [[nodiscard]] QPushButton* BtnOk() const noexcept { return okButton_; }
 
   private:
     PhaseTripleBox* phases_ = nullptr;
-    QPushButton* btnOk_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace faultscope

@@ -31,12 +31,12 @@ class RowPanel : public QFrame {
 SeriesColorRow::SeriesColorRow(QWidget* parent)
     : QFrame(parent),
       pnl_(new RowPanel(this)),
-      lblCaption_(new QLabel(pnl_)),
-      btnColor_(new ColorButton(pnl_)) {
+      captionLabel_(new QLabel(pnl_)),
+      colorButton_(new ColorButton(pnl_)) {
     setObjectName(kDesignName);
     pnl_->setObjectName("pnl");
-    lblCaption_->setObjectName("lblCaption");
-    btnColor_->setObjectName("btnColor");
+    captionLabel_->setObjectName("lblCaption");
+    colorButton_->setObjectName("btnColor");
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -45,10 +45,10 @@ SeriesColorRow::SeriesColorRow(QWidget* parent)
     outer->addWidget(pnl_);
     auto* row = new QHBoxLayout(pnl_);
     row->setContentsMargins(5, 0, 5, 0);
-    lblCaption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(lblCaption_, 1);
-    row->addWidget(btnColor_, 0, Qt::AlignVCenter);
-    connect(btnColor_, &ColorButton::colorChanged, this, &SeriesColorRow::btnColorChange);
+    captionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(captionLabel_, 1);
+    row->addWidget(colorButton_, 0, Qt::AlignVCenter);
+    connect(colorButton_, &ColorButton::colorChanged, this, &SeriesColorRow::ColorChanged);
 }
 
 void SeriesColorRow::AssignFrame(AnalogStrip* value) {
@@ -56,8 +56,8 @@ void SeriesColorRow::AssignFrame(AnalogStrip* value) {
     if (value == nullptr) {
         return;
     }
-    lblCaption_->setText(QString::fromStdString(value->Info().ch_id));
-    btnColor_->SetColor(value->Series()->Color());
+    captionLabel_->setText(QString::fromStdString(value->Info().ch_id));
+    colorButton_->SetColor(value->Series()->Color());
     setObjectName(QString(kDesignName) + QString::number(value->Info().An));
 }
 void SeriesColorRow::SetBackground(const QColor& color) {
@@ -72,7 +72,7 @@ void SeriesColorRow::SetBackground(const QColor& color) {
     setAutoFillBackground(true);
 }
 
-void SeriesColorRow::btnColorChange(const QColor& color) {
+void SeriesColorRow::ColorChanged(const QColor& color) {
     if (strip_ == nullptr) {
         return;
     }

@@ -31,17 +31,17 @@ class SeriesColorRow : public QFrame {
     // The row's background; an invalid colour gives back the page's own.
     void SetBackground(const QColor& color);
 
-    [[nodiscard]] QLabel* lblCaption() const noexcept { return lblCaption_; }
-    [[nodiscard]] ColorButton* btnColor() const noexcept { return btnColor_; }
+    [[nodiscard]] QLabel* lblCaption() const noexcept { return captionLabel_; }
+    [[nodiscard]] ColorButton* btnColor() const noexcept { return colorButton_; }
     [[nodiscard]] QFrame* pnl() const noexcept { return pnl_; }
 
   private:
-    void btnColorChange(const QColor& color);
+    void ColorChanged(const QColor& color);
 
     QPointer<AnalogStrip> strip_;
     QFrame* pnl_;
-    QLabel* lblCaption_;
-    ColorButton* btnColor_;
+    QLabel* captionLabel_;
+    ColorButton* colorButton_;
 };
 
 }  // namespace faultscope

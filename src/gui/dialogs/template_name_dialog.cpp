@@ -12,17 +12,17 @@ namespace faultscope {
 TemplateNameDialog::TemplateNameDialog(QWidget* owner, MessageSink* messages)
     : QDialog(owner, kNameEntryFlags),
       edt_(new QLineEdit(this)),
-      btnOk_(new QPushButton("Добавить", this)),
-      btnCancel_(new QPushButton("Отмена", this)) {
+      okButton_(new QPushButton("Добавить", this)),
+      cancelButton_(new QPushButton("Отмена", this)) {
     messages_ = messages;
     setObjectName("frmTemplateNew");
     setWindowTitle("Новый шаблон");
-    LayOutNameEntry(*this, "Имя шаблона:", edt_, btnOk_, btnCancel_);
-    connect(btnOk_, &QPushButton::clicked, this, &TemplateNameDialog::btnOkClick);
+    LayOutNameEntry(*this, "Имя шаблона:", edt_, okButton_, cancelButton_);
+    connect(okButton_, &QPushButton::clicked, this, &TemplateNameDialog::CheckName);
     setFixedSize(229, 85);
 }
 
-void TemplateNameDialog::btnOkClick() {
+void TemplateNameDialog::CheckName() {
     const QString error = TemplateNameError(edt_->text());
     if (!error.isEmpty()) {
         MessagesOr(messages_).Show(MessageIcon::Warning, "Внимание", error);

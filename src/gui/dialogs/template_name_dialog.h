@@ -19,15 +19,15 @@ class TemplateNameDialog : public QDialog {
     explicit TemplateNameDialog(QWidget* owner = nullptr, MessageSink* messages = nullptr);
 
     [[nodiscard]] QLineEdit* edt() const noexcept { return edt_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return btnOk_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return btnCancel_; }
+    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
+    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
 
   private:
-    void btnOkClick();
+    void CheckName();
 
     QLineEdit* edt_;
-    QPushButton* btnOk_;
-    QPushButton* btnCancel_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
     MessageSink* messages_ = nullptr;
 };
 

@@ -41,17 +41,17 @@ QString ConstKey() {
 TimeLabelDialog::TimeLabelDialog(QWidget* parent, IniStore* settings)
     : QDialog(parent),
       store_(settings, kSection, kSection, PlacementOptions{true, false, false}),
-      edtMin_(MakeField("edtMin", this)),
-      edtDelta_(MakeField("edtDelta", this)),
-      edtMax_(MakeField("edtMax", this)),
+      minBox_(MakeField("edtMin", this)),
+      deltaBox_(MakeField("edtDelta", this)),
+      maxBox_(MakeField("edtMax", this)),
       rgConst_(new QButtonGroup(this)),
-      btnApply_(new QPushButton(QStringLiteral("Применить"), this)) {
+      applyButton_(new QPushButton(QStringLiteral("Применить"), this)) {
     setObjectName(kSection);
     setWindowTitle(QStringLiteral("Временная метка"));
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Начало:"), edtMin_);
-    fields->addRow(QStringLiteral("Дельта:"), edtDelta_);
-    fields->addRow(QStringLiteral("Конец:"), edtMax_);
+    fields->addRow(QStringLiteral("Начало:"), minBox_);
+    fields->addRow(QStringLiteral("Дельта:"), deltaBox_);
+    fields->addRow(QStringLiteral("Конец:"), maxBox_);
     auto* group = new QGroupBox(QStringLiteral("Постоянное значение"), this);
     group->setObjectName(kRgConst);
     auto* choices = new QVBoxLayout(group);
@@ -61,21 +61,21 @@ TimeLabelDialog::TimeLabelDialog(QWidget* parent, IniStore* settings)
         rgConst_->addButton(button, i);
         choices->addWidget(button);
     }
-    btnApply_->setObjectName(QStringLiteral("btnApply"));
-    btnApply_->setDefault(true);
+    applyButton_->setObjectName(QStringLiteral("btnApply"));
+    applyButton_->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(group);
-    layout->addWidget(btnApply_, 0, Qt::AlignRight);
+    layout->addWidget(applyButton_, 0, Qt::AlignRight);
 
-    connect(edtMin_, &QDoubleSpinBox::valueChanged, this,
+    connect(minBox_, &QDoubleSpinBox::valueChanged, this,
             [this] { FieldChanged(LabelField::Min); });
-    connect(edtDelta_, &QDoubleSpinBox::valueChanged, this,
+    connect(deltaBox_, &QDoubleSpinBox::valueChanged, this,
             [this] { FieldChanged(LabelField::Delta); });
-    connect(edtMax_, &QDoubleSpinBox::valueChanged, this,
+    connect(maxBox_, &QDoubleSpinBox::valueChanged, this,
             [this] { FieldChanged(LabelField::Max); });
     connect(rgConst_, &QButtonGroup::idClicked, this, [this] { SetConstValue(); });
-    connect(btnApply_, &QPushButton::clicked, this, &TimeLabelDialog::btnApplyClick);
+    connect(applyButton_, &QPushButton::clicked, this, &TimeLabelDialog::ApplyLimits);
 }
 
 TimeLabelDialog::~TimeLabelDialog() = default;
@@ -91,9 +91,9 @@ void TimeLabelDialog::Edit(VerticalLine* minLabel, VerticalLine* maxLabel,
     // The label's own values first: a held field would otherwise drag the others along while
     // they are filled one by one.
     coupling_ = kMaxCoupling;
-    edtMin_->setValue(minLabel->Value());
-    edtMax_->setValue(maxLabel->Value());
-    edtDelta_->setValue(edtMax_->value() - edtMin_->value());
+    minBox_->setValue(minLabel->Value());
+    maxBox_->setValue(maxLabel->Value());
+    deltaBox_->setValue(maxBox_->value() - minBox_->value());
     coupling_ = 0;
     rgConst_->button(item)->setChecked(true);
     onChangeValue_ = std::move(onChangeValue);
@@ -103,13 +103,13 @@ void TimeLabelDialog::Edit(VerticalLine* minLabel, VerticalLine* maxLabel,
 QDoubleSpinBox* TimeLabelDialog::Field(LabelField field) const {
     switch (field) {
         case LabelField::Min:
-            return edtMin_;
+            return minBox_;
         case LabelField::Delta:
-            return edtDelta_;
+            return deltaBox_;
         case LabelField::Max:
             break;
     }
-    return edtMax_;
+    return maxBox_;
 }
 
 void TimeLabelDialog::SetConstValue() {
@@ -117,9 +117,9 @@ void TimeLabelDialog::SetConstValue() {
     if (item < 0 || item > 3) {
         throw std::out_of_range(kBadConstMessage);
     }
-    edtMin_->setReadOnly(item == 1);
-    edtDelta_->setReadOnly(item == 2);
-    edtMax_->setReadOnly(item == 3);
+    minBox_->setReadOnly(item == 1);
+    deltaBox_->setReadOnly(item == 2);
+    maxBox_->setReadOnly(item == 3);
 }
 
 void TimeLabelDialog::FieldChanged(LabelField field) {
@@ -128,7 +128,7 @@ void TimeLabelDialog::FieldChanged(LabelField field) {
         return;
     }
     const auto change =
-        CoupledField(item, field, edtMin_->value(), edtDelta_->value(), edtMax_->value());
+        CoupledField(item, field, minBox_->value(), deltaBox_->value(), maxBox_->value());
     if (!change) {
         return;
     }
@@ -137,16 +137,16 @@ void TimeLabelDialog::FieldChanged(LabelField field) {
     --coupling_;
 }
 
-void TimeLabelDialog::btnApplyClick() {
+void TimeLabelDialog::ApplyLimits() {
     // A value typed but not yet confirmed with Enter counts.
-    for (QDoubleSpinBox* field : {edtMin_, edtDelta_, edtMax_}) {
+    for (QDoubleSpinBox* field : {minBox_, deltaBox_, maxBox_}) {
         field->interpretText();
     }
     if (minLabel_ == nullptr || maxLabel_ == nullptr) {
         return;
     }
-    maxLabel_->SetValue(edtMax_->value());
-    minLabel_->SetValue(edtMin_->value());
+    maxLabel_->SetValue(maxBox_->value());
+    minLabel_->SetValue(minBox_->value());
     if (onChangeValue_) {
         onChangeValue_();
     }

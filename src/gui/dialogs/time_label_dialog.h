@@ -34,11 +34,11 @@ class TimeLabelDialog : public QDialog {
     // Raises std::out_of_range when the remembered constant choice is not 0..3.
     void Edit(VerticalLine* minLabel, VerticalLine* maxLabel, std::function<void()> onChangeValue);
 
-    [[nodiscard]] QDoubleSpinBox* EdtMin() const noexcept { return edtMin_; }
-    [[nodiscard]] QDoubleSpinBox* EdtDelta() const noexcept { return edtDelta_; }
-    [[nodiscard]] QDoubleSpinBox* EdtMax() const noexcept { return edtMax_; }
+    [[nodiscard]] QDoubleSpinBox* EdtMin() const noexcept { return minBox_; }
+    [[nodiscard]] QDoubleSpinBox* EdtDelta() const noexcept { return deltaBox_; }
+    [[nodiscard]] QDoubleSpinBox* EdtMax() const noexcept { return maxBox_; }
     [[nodiscard]] QButtonGroup* RgConst() const noexcept { return rgConst_; }
-    [[nodiscard]] QPushButton* BtnApply() const noexcept { return btnApply_; }
+    [[nodiscard]] QPushButton* BtnApply() const noexcept { return applyButton_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -47,15 +47,15 @@ class TimeLabelDialog : public QDialog {
   private:
     void SetConstValue();
     void FieldChanged(LabelField field);
-    void btnApplyClick();
+    void ApplyLimits();
     [[nodiscard]] QDoubleSpinBox* Field(LabelField field) const;
 
     FormStateStore store_;
-    QDoubleSpinBox* edtMin_;
-    QDoubleSpinBox* edtDelta_;
-    QDoubleSpinBox* edtMax_;
+    QDoubleSpinBox* minBox_;
+    QDoubleSpinBox* deltaBox_;
+    QDoubleSpinBox* maxBox_;
     QButtonGroup* rgConst_;
-    QPushButton* btnApply_;
+    QPushButton* applyButton_;
     QPointer<VerticalLine> minLabel_;
     QPointer<VerticalLine> maxLabel_;
     std::function<void()> onChangeValue_;

@@ -36,18 +36,18 @@ VisibilityTemplatePanel::VisibilityTemplatePanel(IniStore* ini, QWidget* parent,
     : QFrame(parent),
       ini_(ini),
       lst_(new QListWidget),
-      pnlBtn_(new QWidget),
+      buttonPanel_(new QWidget),
       grp_(new QGroupBox("Шаблоны видимости:", this)) {
     messages_ = messages;
     lst_->setObjectName("lst");
-    pnlBtn_->setObjectName("pnlBtn");
+    buttonPanel_->setObjectName("pnlBtn");
     grp_->setObjectName("grp");
     BuildToolStrip();
 
     auto* inner = new QVBoxLayout(grp_);
     inner->setContentsMargins(4, 4, 4, 4);
     inner->setSpacing(2);
-    inner->addWidget(pnlBtn_);
+    inner->addWidget(buttonPanel_);
     inner->addWidget(lst_, 1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -55,22 +55,24 @@ VisibilityTemplatePanel::VisibilityTemplatePanel(IniStore* ini, QWidget* parent,
     resize(193, 279);
 
     connect(lst_, &QListWidget::itemDoubleClicked, this, [this] { Apply(); });
-    connect(btnApply_, &QToolButton::clicked, this, [this] { Apply(); });
-    connect(btnDel_, &QToolButton::clicked, this, [this] { btnDelClick(); });
-    connect(btnAdd_, &QToolButton::clicked, this, [this] { btnAddClick(); });
+    connect(applyButton_, &QToolButton::clicked, this, [this] { Apply(); });
+    connect(deleteButton_, &QToolButton::clicked, this, [this] { DeleteChosenTemplate(); });
+    connect(addButton_, &QToolButton::clicked, this, [this] { AddTemplateOfShown(); });
 }
 
 void VisibilityTemplatePanel::BuildToolStrip() {
-    pnlBtn_->setFixedHeight(28);
-    btnAdd_ = MakeToolButton(pnlBtn_, "btnAdd", TemplateListIcon::Add, "Добавить шаблон");
-    btnDel_ = MakeToolButton(pnlBtn_, "btnDel", TemplateListIcon::Delete, "Удалить шаблон");
-    btnApply_ = MakeToolButton(pnlBtn_, "btnApply", TemplateListIcon::Apply, "Применить шаблон");
-    auto* row = new QHBoxLayout(pnlBtn_);
+    buttonPanel_->setFixedHeight(28);
+    addButton_ = MakeToolButton(buttonPanel_, "btnAdd", TemplateListIcon::Add, "Добавить шаблон");
+    deleteButton_ =
+        MakeToolButton(buttonPanel_, "btnDel", TemplateListIcon::Delete, "Удалить шаблон");
+    applyButton_ =
+        MakeToolButton(buttonPanel_, "btnApply", TemplateListIcon::Apply, "Применить шаблон");
+    auto* row = new QHBoxLayout(buttonPanel_);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(0);
-    row->addWidget(btnAdd_);
-    row->addWidget(btnDel_);
-    row->addWidget(btnApply_);
+    row->addWidget(addButton_);
+    row->addWidget(deleteButton_);
+    row->addWidget(applyButton_);
     row->addStretch(1);
 }
 
@@ -119,7 +121,7 @@ bool VisibilityTemplatePanel::Write(const std::function<void()>& write) {
     }
 }
 
-void VisibilityTemplatePanel::btnDelClick() {
+void VisibilityTemplatePanel::DeleteChosenTemplate() {
     const int row = lst_->currentRow();
     if (ini_ == nullptr || row < 0 || row >= templateList_.size() ||
         !lst_->currentItem()->isSelected()) {
@@ -134,7 +136,7 @@ void VisibilityTemplatePanel::btnDelClick() {
     ReloadList();
 }
 
-void VisibilityTemplatePanel::btnAddClick() {
+void VisibilityTemplatePanel::AddTemplateOfShown() {
     QStringList visible;
     DoNew(visible);
     if (visible.isEmpty()) {

@@ -52,16 +52,16 @@ class VisibilityTemplatePanel : public QFrame {
     void Apply();
 
     [[nodiscard]] QListWidget* lst() const noexcept { return lst_; }
-    [[nodiscard]] QWidget* pnlBtn() const noexcept { return pnlBtn_; }
+    [[nodiscard]] QWidget* pnlBtn() const noexcept { return buttonPanel_; }
     [[nodiscard]] QGroupBox* grp() const noexcept { return grp_; }
-    [[nodiscard]] QToolButton* btnAdd() const noexcept { return btnAdd_; }
-    [[nodiscard]] QToolButton* btnDel() const noexcept { return btnDel_; }
-    [[nodiscard]] QToolButton* btnApply() const noexcept { return btnApply_; }
+    [[nodiscard]] QToolButton* btnAdd() const noexcept { return addButton_; }
+    [[nodiscard]] QToolButton* btnDel() const noexcept { return deleteButton_; }
+    [[nodiscard]] QToolButton* btnApply() const noexcept { return applyButton_; }
 
   private:
     void BuildToolStrip();
-    void btnDelClick();
-    void btnAddClick();
+    void DeleteChosenTemplate();
+    void AddTemplateOfShown();
     void DoApply(const QStringList& names);
     void DoNew(QStringList& list);
     void FillList();
@@ -73,11 +73,11 @@ class VisibilityTemplatePanel : public QFrame {
 
     IniStore* ini_;
     QListWidget* lst_;
-    QWidget* pnlBtn_;
+    QWidget* buttonPanel_;
     QGroupBox* grp_;
-    QToolButton* btnAdd_ = nullptr;
-    QToolButton* btnDel_ = nullptr;
-    QToolButton* btnApply_ = nullptr;
+    QToolButton* addButton_ = nullptr;
+    QToolButton* deleteButton_ = nullptr;
+    QToolButton* applyButton_ = nullptr;
     TemplateApplyHandler onApply_;
     TemplateNewHandler onNew_;
     QStringList templateList_;

@@ -77,25 +77,25 @@ ZoneDialog::ZoneDialog(QWidget* owner, MessageSink* messages)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildTable(), 1);
     layout->addWidget(BuildParameters());
-    lblError_ = new QLabel(this);
-    lblError_->setObjectName(QStringLiteral("lblError"));
-    lblError_->setWordWrap(true);
-    lblError_->setStyleSheet(QStringLiteral("color: #b00000"));
-    lblError_->hide();
-    layout->addWidget(lblError_);
-    btnOk_ = new QPushButton(QStringLiteral("Применить"), this);
-    btnOk_->setObjectName(QStringLiteral("btnOk"));
+    errorLabel_ = new QLabel(this);
+    errorLabel_->setObjectName(QStringLiteral("lblError"));
+    errorLabel_->setWordWrap(true);
+    errorLabel_->setStyleSheet(QStringLiteral("color: #b00000"));
+    errorLabel_->hide();
+    layout->addWidget(errorLabel_);
+    okButton_ = new QPushButton(QStringLiteral("Применить"), this);
+    okButton_->setObjectName(QStringLiteral("btnOk"));
     // Enter in a field applies; the file buttons are only ever clicked.
-    btnOk_->setDefault(true);
-    layout->addWidget(btnOk_);
-    connect(btnOk_, &QPushButton::clicked, this, &ZoneDialog::btnOkClick);
-    cbbTypeChange();
+    okButton_->setDefault(true);
+    layout->addWidget(okButton_);
+    connect(okButton_, &QPushButton::clicked, this, &ZoneDialog::DrawZone);
+    TypeChanged();
     resize(300, 480);
 }
 
 ZoneDialog::~ZoneDialog() {
     if (diagram_ != nullptr) {
-        diagram_->SLine()->Clear();
+        diagram_->PolygonSeries()->Clear();
     }
 }
 
@@ -141,17 +141,17 @@ QWidget* ZoneDialog::BuildTable() {
             [this] { tbl_->selectRow(tbl_->rowCount() - 1); });
     connect(Navigator("btnPost"), &QToolButton::clicked, this, [this] { Post(); });
     bar->addStretch(1);
-    btnSavePoints_ = new QPushButton(QStringLiteral("Сохранить"), box);
-    btnSavePoints_->setObjectName(QStringLiteral("btnSavePoints"));
-    btnLoad_ = new QPushButton(QStringLiteral("Загрузить"), box);
-    btnLoad_->setObjectName(QStringLiteral("btnLoad"));
-    btnSavePoints_->setAutoDefault(false);
-    btnLoad_->setAutoDefault(false);
-    connect(btnSavePoints_, &QPushButton::clicked, this, &ZoneDialog::SavePoints);
-    connect(btnLoad_, &QPushButton::clicked, this, &ZoneDialog::LoadPoints);
+    savePointsButton_ = new QPushButton(QStringLiteral("Сохранить"), box);
+    savePointsButton_->setObjectName(QStringLiteral("btnSavePoints"));
+    loadButton_ = new QPushButton(QStringLiteral("Загрузить"), box);
+    loadButton_->setObjectName(QStringLiteral("btnLoad"));
+    savePointsButton_->setAutoDefault(false);
+    loadButton_->setAutoDefault(false);
+    connect(savePointsButton_, &QPushButton::clicked, this, &ZoneDialog::SavePoints);
+    connect(loadButton_, &QPushButton::clicked, this, &ZoneDialog::LoadPoints);
     auto* files = new QHBoxLayout;
-    files->addWidget(btnSavePoints_);
-    files->addWidget(btnLoad_);
+    files->addWidget(savePointsButton_);
+    files->addWidget(loadButton_);
     column->addLayout(bar);
     column->addWidget(tbl_, 1);
     column->addLayout(files);
@@ -171,7 +171,7 @@ QWidget* ZoneDialog::ParamRow(const char* name, const QString& label, double ste
     field->setSingleStep(step);
     line->addWidget(caption);
     line->addWidget(field, 1);
-    connect(field, &QDoubleSpinBox::valueChanged, this, &ZoneDialog::btnOkClick);
+    connect(field, &QDoubleSpinBox::valueChanged, this, &ZoneDialog::DrawZone);
     return row;
 }
 
@@ -193,24 +193,24 @@ QWidget* ZoneDialog::BuildParameters() {
     column->setContentsMargins(0, 0, 0, 0);
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(new QLabel(QStringLiteral("Тип характеристики:"), box));
-    cbbType_ = new QComboBox(box);
-    cbbType_->setObjectName(QStringLiteral("cbbType"));
-    cbbType_->addItems({QStringLiteral("круговая"), QStringLiteral("эллиптическая"),
+    typeBox_ = new QComboBox(box);
+    typeBox_->setObjectName(QStringLiteral("cbbType"));
+    typeBox_->addItems({QStringLiteral("круговая"), QStringLiteral("эллиптическая"),
                         QStringLiteral("полигональная")});
-    cbbType_->setCurrentIndex(-1);
-    typeRow->addWidget(cbbType_, 1);
+    typeBox_->setCurrentIndex(-1);
+    typeRow->addWidget(typeBox_, 1);
     column->addLayout(typeRow);
-    pnlZWork_ = Panel("pnlZWork", {ParamRow("seZWork", QStringLiteral("Zср:"), 1.0)});
-    pnlPolygon_ = Panel("pnlPolygon", {ParamRow("seRpr", QStringLiteral("Rпр:"), 1.0),
-                                       ParamRow("seFpr", QStringLiteral("Фпр:"), 0.1),
-                                       ParamRow("seXy", QStringLiteral("Xy:"), 0.1),
-                                       ParamRow("sePolygonFMCh", QStringLiteral("Фмч:"), 0.1)});
-    pnlEllipse_ = Panel("pnlEllipse", {ParamRow("seFMch", QStringLiteral("Фмч:"), 1.0),
-                                       ParamRow("seK", QStringLiteral("K:"), 0.1)});
-    for (QWidget* panel : {pnlZWork_, pnlPolygon_, pnlEllipse_}) {
+    workImpedancePanel_ = Panel("pnlZWork", {ParamRow("seZWork", QStringLiteral("Zср:"), 1.0)});
+    polygonPanel_ = Panel("pnlPolygon", {ParamRow("seRpr", QStringLiteral("Rпр:"), 1.0),
+                                         ParamRow("seFpr", QStringLiteral("Фпр:"), 0.1),
+                                         ParamRow("seXy", QStringLiteral("Xy:"), 0.1),
+                                         ParamRow("sePolygonFMCh", QStringLiteral("Фмч:"), 0.1)});
+    ellipsePanel_ = Panel("pnlEllipse", {ParamRow("seFMch", QStringLiteral("Фмч:"), 1.0),
+                                         ParamRow("seK", QStringLiteral("K:"), 0.1)});
+    for (QWidget* panel : {workImpedancePanel_, polygonPanel_, ellipsePanel_}) {
         column->addWidget(panel);
     }
-    connect(cbbType_, &QComboBox::currentIndexChanged, this, &ZoneDialog::cbbTypeChange);
+    connect(typeBox_, &QComboBox::currentIndexChanged, this, &ZoneDialog::TypeChanged);
     return box;
 }
 
@@ -222,11 +222,11 @@ QToolButton* ZoneDialog::Navigator(const char* name) const {
     return findChild<QToolButton*>(QLatin1String(name));
 }
 
-void ZoneDialog::cbbTypeChange() {
-    const int type = cbbType_->currentIndex();
-    pnlZWork_->setVisible(type == 0 || type == 1);
-    pnlEllipse_->setVisible(type == 1);
-    pnlPolygon_->setVisible(type == 2);
+void ZoneDialog::TypeChanged() {
+    const int type = typeBox_->currentIndex();
+    workImpedancePanel_->setVisible(type == 0 || type == 1);
+    ellipsePanel_->setVisible(type == 1);
+    polygonPanel_->setVisible(type == 2);
 }
 
 Zone ZoneDialog::Characteristic() const {
@@ -238,7 +238,7 @@ Zone ZoneDialog::Characteristic() const {
     }
 }
 
-void ZoneDialog::btnOkClick() {
+void ZoneDialog::DrawZone() {
     if (diagram_ == nullptr) {
         return;
     }
@@ -249,10 +249,10 @@ void ZoneDialog::btnOkClick() {
     } catch (const ZoneError& e) {
         error = QString::fromUtf8(e.what());
     }
-    diagram_->SOZ_DZ()->SetPoints(Colored(zone.zone, kZoneColor));
-    diagram_->SOZ_DZ_Off()->SetPoints(Colored(zone.zoneOff, kZoneOffColor));
-    lblError_->setText(error);
-    lblError_->setVisible(!error.isEmpty());
+    diagram_->ZoneSeries()->SetPoints(Colored(zone.zone, kZoneColor));
+    diagram_->ZoneDropOffSeries()->SetPoints(Colored(zone.zoneOff, kZoneOffColor));
+    errorLabel_->setText(error);
+    errorLabel_->setVisible(!error.isEmpty());
     const double length = ZoneScale(zone.zone);
     const double phasors = diagram_->GetMaxValue();
     diagram_->SetMaxMinAxisValue(length > phasors ? length : phasors);
@@ -266,7 +266,7 @@ void ZoneDialog::RedrawPolygon() {
     for (const ZonePoint& p : UserPolygon(rows_)) {
         line.emplace_back(p.x, p.y);
     }
-    diagram_->SLine()->SetPoints(std::move(line));
+    diagram_->PolygonSeries()->SetPoints(std::move(line));
 }
 
 void ZoneDialog::ShowRows() {
@@ -319,16 +319,16 @@ bool ZoneDialog::Post() {
         const auto x = CellNumber(tbl_->item(r, 1));
         const auto y = CellNumber(tbl_->item(r, 2));
         if (!x || !y) {
-            lblError_->setText(QStringLiteral("Точка %1: X и Y должны быть числами")
-                                   .arg(tbl_->item(r, 0)->text()));
-            lblError_->show();
+            errorLabel_->setText(QStringLiteral("Точка %1: X и Y должны быть числами")
+                                     .arg(tbl_->item(r, 0)->text()));
+            errorLabel_->show();
             return false;
         }
         rows.push_back({tbl_->item(r, 0)->text().toInt(), *x, *y});
     }
     std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.id < b.id; });
     rows_ = std::move(rows);
-    lblError_->hide();
+    errorLabel_->hide();
     RedrawPolygon();
     return true;
 }

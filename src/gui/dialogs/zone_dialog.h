@@ -41,7 +41,7 @@ class ZoneDialog : public QDialog {
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
     // Computes the chosen zone and draws it; rescales the diagram so it fits.
-    void btnOkClick();
+    void DrawZone();
     // Redraws the user polygon from the posted rows.
     void RedrawPolygon();
     // The zone of the type and parameters chosen now (no points while no type is chosen or
@@ -49,13 +49,13 @@ class ZoneDialog : public QDialog {
     [[nodiscard]] Zone Characteristic() const;
 
     [[nodiscard]] const std::vector<ZoneTableRow>& Rows() const noexcept { return rows_; }
-    [[nodiscard]] QComboBox* CbbType() const noexcept { return cbbType_; }
+    [[nodiscard]] QComboBox* CbbType() const noexcept { return typeBox_; }
     [[nodiscard]] QDoubleSpinBox* Field(const char* name) const;
     [[nodiscard]] QTableWidget* Tbl() const noexcept { return tbl_; }
-    [[nodiscard]] QLabel* LblError() const noexcept { return lblError_; }
+    [[nodiscard]] QLabel* LblError() const noexcept { return errorLabel_; }
     [[nodiscard]] QToolButton* Navigator(const char* name) const;
-    [[nodiscard]] QPushButton* BtnSavePoints() const noexcept { return btnSavePoints_; }
-    [[nodiscard]] QPushButton* BtnLoad() const noexcept { return btnLoad_; }
+    [[nodiscard]] QPushButton* BtnSavePoints() const noexcept { return savePointsButton_; }
+    [[nodiscard]] QPushButton* BtnLoad() const noexcept { return loadButton_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -65,7 +65,7 @@ class ZoneDialog : public QDialog {
     QWidget* BuildParameters();
     QWidget* Panel(const char* name, std::initializer_list<QWidget*> rows);
     QWidget* ParamRow(const char* name, const QString& label, double step);
-    void cbbTypeChange();
+    void TypeChanged();
     void ShowRows();
     void Insert();
     void Delete();
@@ -76,14 +76,14 @@ class ZoneDialog : public QDialog {
 
     QPointer<PhasorDiagram> diagram_;
     QTableWidget* tbl_ = nullptr;
-    QComboBox* cbbType_ = nullptr;
-    QWidget* pnlZWork_ = nullptr;
-    QWidget* pnlPolygon_ = nullptr;
-    QWidget* pnlEllipse_ = nullptr;
-    QLabel* lblError_ = nullptr;
-    QPushButton* btnOk_ = nullptr;
-    QPushButton* btnSavePoints_ = nullptr;
-    QPushButton* btnLoad_ = nullptr;
+    QComboBox* typeBox_ = nullptr;
+    QWidget* workImpedancePanel_ = nullptr;
+    QWidget* polygonPanel_ = nullptr;
+    QWidget* ellipsePanel_ = nullptr;
+    QLabel* errorLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* savePointsButton_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
     std::vector<ZoneTableRow> rows_;  // posted rows, in the order of entry
     int nextId_ = 1;
     bool centred_ = false;

@@ -88,14 +88,14 @@ void RecordDocument::CreateCharts(QWidget* parentTimeLine, QWidget* analogPanel,
     Place(analogPanel, analogStrips_);
     analogStrips_->AddCharts(r.cfg.analog, timeLine_->BottomAxis(), r.cfg.freq, analogStripHeight);
     analogStrips_->SetColumns(r.data.xMs, r.data.analog);
-    connect(analogStrips_, &AnalogStripList::chtClick, this,
+    connect(analogStrips_, &AnalogStripList::chartClicked, this,
             [this](Chart*, QPointF pos) { ChtClick(pos); });
 
     discreteStrips_ = new DiscreteStripList(discretePanel);
     Place(discretePanel, discreteStrips_);
     discreteStrips_->AddCharts(r.cfg.digital, timeLine_->BottomAxis(), discreteStripHeight);
     discreteStrips_->SetColumns(r.data.discrete);
-    connect(discreteStrips_, &DiscreteStripList::chtClick, this,
+    connect(discreteStrips_, &DiscreteStripList::chartClicked, this,
             [this](Chart*, QPointF pos) { ChtClick(pos); });
 
     for (StripListArea* list : {static_cast<StripListArea*>(analogStrips_),
@@ -159,13 +159,13 @@ AnalogStrip* RecordDocument::AddNewCht(const AnalogChannel& analog) {
     // A record without analog strips has no height to copy; the stored default fits.
     const int height = shown.empty() ? 100 : shown.front()->height();
     analogStrips_->AddCharts({&analog, 1}, timeLine_->BottomAxis(), Record().cfg.freq, height);
-    return analogStrips_->ChtList().back();
+    return analogStrips_->Strips().back();
 }
 
 void RecordDocument::ShowFormulaChannel(AnalogStrip& strip, const AnalogColumns& columns) {
     const std::span<const double> x(Record().data.xMs);
     strip.SetColumns(x.first(std::min(x.size(), columns.size())), columns);
-    const AnalogStrip& first = *analogStrips_->ChtList().front();
+    const AnalogStrip& first = *analogStrips_->Strips().front();
     // A channel is analysed when its curves are first shown; shown curves need it at once.
     HarmonicColumns::Set shown = 0;
     for (std::size_t k = 0; k < kHarmonicOrders.size(); ++k) {
@@ -272,7 +272,7 @@ void RecordDocument::ShowChangedOnly() {
         return;
     }
     const double start = Record().data.xMs.empty() ? 0.0 : Record().data.xMs.front();
-    const auto& strips = discreteStrips_->ChtList();
+    const auto& strips = discreteStrips_->Strips();
     std::vector<bool> visible(strips.size(), false);
     for (std::size_t i = 0; i < strips.size(); ++i) {
         visible[i] = strips[i] != nullptr && strips[i]->Columns() != nullptr &&
@@ -334,7 +334,7 @@ bool RecordDocument::EnsureHarmonics(HarmonicColumns::Set drawn) {
     if (result != RecordSession::AnalysisResult::Analysed) {
         return result == RecordSession::AnalysisResult::NothingMissing;
     }
-    for (AnalogStrip* strip : analogStrips_->ChtList()) {
+    for (AnalogStrip* strip : analogStrips_->Strips()) {
         if (const AnalogColumns* columns = strip->Columns(); columns != nullptr) {
             const std::ptrdiff_t cursor = strip->CursorPoint();
             // A formula channel whose formula failed part way has fewer samples.

@@ -59,15 +59,15 @@ AnalogStrip::AnalogStrip(QWidget* parent) : QFrame(parent) {
     BuildChart();
     BuildSeries();
     BuildTools();
-    pnlResize_ = new QWidget(this);
-    pnlResize_->setObjectName(QStringLiteral("pnlResize"));
-    pnlResize_->setFixedHeight(kGripHeight);
-    pnlResize_->setCursor(Qt::SplitVCursor);
-    pnlResize_->setAutoFillBackground(true);
-    pnlResize_->setBackgroundRole(QPalette::Mid);
-    pnlResize_->installEventFilter(this);
+    resizeGrip_ = new QWidget(this);
+    resizeGrip_->setObjectName(QStringLiteral("pnlResize"));
+    resizeGrip_->setFixedHeight(kGripHeight);
+    resizeGrip_->setCursor(Qt::SplitVCursor);
+    resizeGrip_->setAutoFillBackground(true);
+    resizeGrip_->setBackgroundRole(QPalette::Mid);
+    resizeGrip_->installEventFilter(this);
     layout->addWidget(cht_, 1);
-    layout->addWidget(pnlResize_);
+    layout->addWidget(resizeGrip_);
     SetHeight(kDesignHeight);
 }
 
@@ -85,10 +85,10 @@ void AnalogStrip::BuildChart() {
     cht_->BottomAxis()->SetVisible(false);
     connect(cht_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
-            emit chtClick(cht_, pos);
+            emit chartClicked(cht_, pos);
         }
     });
-    connect(cht_, &Chart::resized, this, &AnalogStrip::chtResize);
+    connect(cht_, &Chart::resized, this, &AnalogStrip::ChartResized);
     cht_->installEventFilter(this);
 }
 
@@ -124,7 +124,7 @@ void AnalogStrip::BuildTools() {
     axScrollBar_->SetThumbColor(QColor(192, 192, 192));
     axScrollBar_->SetArrowColor(QColor(128, 128, 128));
     axScrollBar_->SetAllowScroll(
-        [this](double aMin, double aMax) { return chtAllowScroll(aMin, aMax); });
+        [this](double aMin, double aMax) { return AllowsScroll(aMin, aMax); });
     cht_->AddTool(axScrollBar_);
 
     annotation_ = new TextBlock(cht_);
@@ -280,12 +280,12 @@ void AnalogStrip::UpdateScrollContent() {
     }
 }
 
-void AnalogStrip::chtResize() {
+void AnalogStrip::ChartResized() {
     const int height = std::max(cht_->height() - kCaptionRect.height() - 20, 0);
     annotation_->SetRect(QRect(kReadoutLeft, kReadoutTop, kReadoutWidth, height));
 }
 
-bool AnalogStrip::chtAllowScroll(double aMin, double aMax) const {
+bool AnalogStrip::AllowsScroll(double aMin, double aMax) const {
     const ValueExtent limits = DataLimits();
     if (limits.IsEmpty()) {
         return false;
@@ -303,26 +303,26 @@ bool AnalogStrip::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (watched != pnlResize_) {
+    if (watched != resizeGrip_) {
         return QFrame::eventFilter(watched, event);
     }
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
-                pnlResizeMouseDown(mouse->globalPosition().toPoint());
+                GripPressed(mouse->globalPosition().toPoint());
                 return true;
             }
             break;
         }
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            pnlResizeMouseMove(pnlResize_->mapTo(this, mouse->position().toPoint()));
+            GripMoved(resizeGrip_->mapTo(this, mouse->position().toPoint()));
             return startResize_;
         }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                pnlResizeMouseUp();
+                GripReleased();
                 return true;
             }
             break;
@@ -332,18 +332,18 @@ bool AnalogStrip::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void AnalogStrip::pnlResizeMouseDown(const QPoint& globalPos) {
+void AnalogStrip::GripPressed(const QPoint& globalPos) {
     startResize_ = true;
     pMouse_ = globalPos;
 }
 
-void AnalogStrip::pnlResizeMouseMove(const QPoint& posInStrip) {
+void AnalogStrip::GripMoved(const QPoint& posInStrip) {
     if (startResize_) {
         SetHeight(posInStrip.y());
     }
 }
 
-void AnalogStrip::pnlResizeMouseUp() {
+void AnalogStrip::GripReleased() {
     startResize_ = false;
 }
 

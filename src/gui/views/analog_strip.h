@@ -98,11 +98,10 @@ class AnalogStrip : public QFrame {
     [[nodiscard]] TextBlock* Annotation() const noexcept { return annotation_; }
     [[nodiscard]] TextBlock* AnnotationCaption() const noexcept { return annotationCaption_; }
     [[nodiscard]] AxisScrollBar* AxScrollBar() const noexcept { return axScrollBar_; }
-    [[nodiscard]] QWidget* pnlResize() const noexcept { return pnlResize_; }
 
   signals:
     // The user clicked the strip's chart at `pos`, in the chart's pixels.
-    void chtClick(faultscope::Chart* cht, QPointF pos);
+    void chartClicked(faultscope::Chart* cht, QPointF pos);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,11 +113,11 @@ class AnalogStrip : public QFrame {
     [[nodiscard]] LineSeries* SCurrent(int harmonic) const;
     void AnalyseAtCursor(std::size_t i, ReadoutValues& values);
     void UpdateScrollContent();
-    void chtResize();
-    [[nodiscard]] bool chtAllowScroll(double aMin, double aMax) const;
-    void pnlResizeMouseDown(const QPoint& globalPos);
-    void pnlResizeMouseMove(const QPoint& posInStrip);
-    void pnlResizeMouseUp();
+    void ChartResized();
+    [[nodiscard]] bool AllowsScroll(double aMin, double aMax) const;
+    void GripPressed(const QPoint& globalPos);
+    void GripMoved(const QPoint& posInStrip);
+    void GripReleased();
 
     Chart* cht_ = nullptr;
     LineSeries* series_ = nullptr;
@@ -131,7 +130,7 @@ class AnalogStrip : public QFrame {
     AxisScrollBar* axScrollBar_ = nullptr;
     TextBlock* annotation_ = nullptr;
     TextBlock* annotationCaption_ = nullptr;
-    QWidget* pnlResize_ = nullptr;
+    QWidget* resizeGrip_ = nullptr;
 
     bool startResize_ = false;
     bool highlighted_ = false;

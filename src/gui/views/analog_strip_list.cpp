@@ -32,8 +32,8 @@ bool AnalogStripList::DisplayOrderLess::operator()(const AnalogStrip* left,
 
 AnalogStripList::AnalogStripList(QWidget* parent) : StripListArea(parent) {
     connect(Gestures(), &StripZoomGestures::valueWheel, this, [this](Chart* cht, int steps) {
-        const auto it = std::ranges::find(chtList_, cht, &AnalogStrip::Cht);
-        if (it != chtList_.end()) {
+        const auto it = std::ranges::find(strips_, cht, &AnalogStrip::Cht);
+        if (it != strips_.end()) {
             YZoomStrip(**it, steps);
         }
     });
@@ -51,8 +51,8 @@ QString AnalogStripList::UniqueStripName(const AnalogChannel& info) const {
 
 AnalogStrip* AnalogStripList::FindStrip(const QString& name) const {
     const auto it = std::ranges::find_if(
-        chtList_, [&name](const AnalogStrip* strip) { return strip->objectName() == name; });
-    return it != chtList_.end() ? *it : nullptr;
+        strips_, [&name](const AnalogStrip* strip) { return strip->objectName() == name; });
+    return it != strips_.end() ? *it : nullptr;
 }
 
 void AnalogStripList::AddCharts(std::span<const AnalogChannel> info, faultscope::Axis* bottomAxis,
@@ -61,11 +61,11 @@ void AnalogStripList::AddCharts(std::span<const AnalogChannel> info, faultscope:
         auto* strip = new AnalogStrip(Content());
         strip->setObjectName(UniqueStripName(channel));
         strip->Init(bottomAxis, channel, frequency);
-        connect(strip, &AnalogStrip::chtClick, this, &StripListArea::chtClick);
+        connect(strip, &AnalogStrip::chartClicked, this, &StripListArea::chartClicked);
         WatchChart(strip->Cht());
         strip->SetHeight(frameHeight);
         strip->setVisible(!channel.ReserveChannel);
-        chtList_.push_back(strip);
+        strips_.push_back(strip);
     }
     lastBatch_ = info.size();
     if (!layoutHeld_) {
@@ -87,9 +87,9 @@ void AnalogStripList::SetColumns(std::span<const double> xMs,
     if (columns.size() != lastBatch_) {
         throw std::invalid_argument("Analog strips and columns differ in number");
     }
-    const std::size_t first = chtList_.size() - lastBatch_;
+    const std::size_t first = strips_.size() - lastBatch_;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        chtList_[first + i]->SetColumns(xMs, columns[i]);
+        strips_[first + i]->SetColumns(xMs, columns[i]);
     }
 }
 
@@ -104,7 +104,7 @@ QString UnitOf(const AnalogStrip* strip) {
 void AnalogStripList::AfterAllDataLoad() {
     std::optional<ValueRange> all;
     std::map<QString, std::optional<ValueRange>> units;
-    for (const AnalogStrip* strip : chtList_) {
+    for (const AnalogStrip* strip : strips_) {
         std::optional<ValueRange>& unitRange = units[UnitOf(strip)];
         if (const AnalogColumns* columns = strip->Columns(); columns != nullptr) {
             const std::optional<ValueRange> range = ChannelValueRange(*columns);
@@ -137,7 +137,7 @@ const AmplitudeZoom& AnalogStripList::ZoomOf(const AnalogStrip* strip) const {
 }
 
 void AnalogStripList::ApplyZooms() {
-    for (AnalogStrip* strip : chtList_) {
+    for (AnalogStrip* strip : strips_) {
         ApplyZoom(*strip);
     }
 }
@@ -152,13 +152,13 @@ void AnalogStripList::ZoomAll(Step step) {
 }
 
 void AnalogStripList::SetCursor(std::ptrdiff_t point) {
-    for (AnalogStrip* strip : chtList_) {
+    for (AnalogStrip* strip : strips_) {
         strip->SetCursor(point);
     }
 }
 
 void AnalogStripList::SetYMinMaxCht(double min, double max) {
-    for (AnalogStrip* strip : chtList_) {
+    for (AnalogStrip* strip : strips_) {
         SetAxisRange(*strip->Cht()->LeftAxis(), min, max);
     }
 }
@@ -195,7 +195,7 @@ void AnalogStripList::SortDisplayList() {
 }
 
 void AnalogStripList::SortDisplayListDefault() {
-    displayList_ = chtList_;
+    displayList_ = strips_;
     AfterSort();
 }
 

@@ -69,7 +69,7 @@ class AnalogStripList : public StripListArea {
     [[nodiscard]] const AmplitudeZoom& Zoom() const noexcept { return zoom_; }
 
     // All strips in creation order.
-    [[nodiscard]] const std::vector<AnalogStrip*>& ChtList() const noexcept { return chtList_; }
+    [[nodiscard]] const std::vector<AnalogStrip*>& Strips() const noexcept { return strips_; }
     // All strips in display order, hidden ones included.
     [[nodiscard]] const std::vector<AnalogStrip*>& DisplayList() const noexcept {
         return displayList_;
@@ -89,9 +89,9 @@ class AnalogStripList : public StripListArea {
     template <typename Step>
     void ZoomAll(Step step);
 
-    std::vector<AnalogStrip*> chtList_;
+    std::vector<AnalogStrip*> strips_;
     std::vector<AnalogStrip*> displayList_;
-    std::size_t lastBatch_ = 0;  // strips made by the last AddCharts, at the end of chtList_
+    std::size_t lastBatch_ = 0;  // strips made by the last AddCharts, at the end of strips_
     AmplitudeZoom zoom_;
     std::map<QString, AmplitudeZoom> unitZooms_;  // by trimmed unit
     bool commonScale_ = true;

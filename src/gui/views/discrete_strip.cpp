@@ -56,10 +56,10 @@ DiscreteStrip::DiscreteStrip(QWidget* parent) : QFrame(parent) {
 
     connect(cht_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
-            emit chtClick(cht_, pos);
+            emit chartClicked(cht_, pos);
         }
     });
-    connect(cht_, &Chart::resized, this, &DiscreteStrip::chtResize);
+    connect(cht_, &Chart::resized, this, &DiscreteStrip::ChartResized);
     connect(cht_, &Chart::mouseEntered, this, &DiscreteStrip::FrameMouseEnter);
     connect(cht_, &Chart::mouseLeft, this, &DiscreteStrip::FrameMouseLeave);
     SetHeight(kDesignHeight);
@@ -99,7 +99,7 @@ void DiscreteStrip::SetHighlighted(bool highlighted) {
                                           : QColor(Qt::black));
 }
 
-void DiscreteStrip::chtResize() {
+void DiscreteStrip::ChartResized() {
     // The name grows and shrinks with the strip; the block is as high as its text, since text
     // outside it would be cut off.
     const int height = cht_->height();

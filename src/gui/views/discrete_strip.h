@@ -64,13 +64,13 @@ class DiscreteStrip : public QFrame {
 
   signals:
     // The user clicked the strip's chart at `pos`, in the chart's pixels.
-    void chtClick(faultscope::Chart* cht, QPointF pos);
+    void chartClicked(faultscope::Chart* cht, QPointF pos);
 
   protected:
     void changeEvent(QEvent* event) override;
 
   private:
-    void chtResize();
+    void ChartResized();
     void FrameMouseEnter();
     void FrameMouseLeave();
 

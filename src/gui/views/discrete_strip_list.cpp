@@ -20,10 +20,10 @@ DiscreteStripList::DiscreteStripList(QWidget* parent) : StripListArea(parent) {}
 void DiscreteStripList::RemoveStrips() {
     displayList_.clear();
     StackStrips({});
-    for (DiscreteStrip* strip : chtList_) {
+    for (DiscreteStrip* strip : strips_) {
         delete strip;
     }
-    chtList_.clear();
+    strips_.clear();
 }
 
 void DiscreteStripList::AddCharts(std::span<const DigitalChannel> info,
@@ -31,17 +31,17 @@ void DiscreteStripList::AddCharts(std::span<const DigitalChannel> info,
     RemoveStrips();
     for (std::size_t i = 0; i < info.size(); ++i) {
         if (!DiscreteHasStrip(info[i])) {
-            chtList_.push_back(nullptr);
+            strips_.push_back(nullptr);
             continue;
         }
         auto* strip = new DiscreteStrip(Content());
         strip->setObjectName(QStringLiteral("frmD") + QString::number(i));
         strip->Init(bottomAxis);
         strip->SetInfo(info[i]);
-        connect(strip, &DiscreteStrip::chtClick, this, &StripListArea::chtClick);
+        connect(strip, &DiscreteStrip::chartClicked, this, &StripListArea::chartClicked);
         WatchChart(strip->Cht());
         strip->SetHeight(frameHeight);
-        chtList_.push_back(strip);
+        strips_.push_back(strip);
     }
     SortDisplayListDefault();
     AfterSort();
@@ -49,12 +49,12 @@ void DiscreteStripList::AddCharts(std::span<const DigitalChannel> info,
 }
 
 void DiscreteStripList::SetColumns(std::span<const DiscreteColumns> columns) {
-    if (columns.size() != chtList_.size()) {
+    if (columns.size() != strips_.size()) {
         throw std::invalid_argument("Discrete strips and columns differ in number");
     }
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (chtList_[i] != nullptr) {
-            chtList_[i]->SetColumns(columns[i]);
+        if (strips_[i] != nullptr) {
+            strips_[i]->SetColumns(columns[i]);
         }
     }
 }
@@ -72,7 +72,7 @@ void DiscreteStripList::SortDisplayList() {
 
 void DiscreteStripList::SortDisplayListDefault() {
     displayList_.clear();
-    std::ranges::copy_if(chtList_, std::back_inserter(displayList_),
+    std::ranges::copy_if(strips_, std::back_inserter(displayList_),
                          [](const DiscreteStrip* strip) { return strip != nullptr; });
     AfterSort();
 }

@@ -26,17 +26,17 @@ class DiscreteStripList : public StripListArea {
     explicit DiscreteStripList(QWidget* parent = nullptr);
 
     // Builds the strips anew, one per channel, `frameHeight` pixels high; a channel whose
-    // trimmed identifier is in square brackets gets none and leaves an empty entry in ChtList.
+    // trimmed identifier is in square brackets gets none and leaves an empty entry in Strips().
     void AddCharts(std::span<const DigitalChannel> info, faultscope::Axis* bottomAxis,
                    int frameHeight);
-    // Binds entry i of ChtList to columns[i]; the counts must agree (std::invalid_argument
+    // Binds entry i of Strips() to columns[i]; the counts must agree (std::invalid_argument
     // otherwise). The columns must stay where they are while shown.
     void SetColumns(std::span<const DiscreteColumns> columns);
     // Puts the cursor of every strip at time `x`, in milliseconds.
     void SetCursorTime(double x);
 
     // One entry per channel in channel order; nullptr for a channel without a strip.
-    [[nodiscard]] const std::vector<DiscreteStrip*>& ChtList() const noexcept { return chtList_; }
+    [[nodiscard]] const std::vector<DiscreteStrip*>& Strips() const noexcept { return strips_; }
     // All strips in display order, hidden ones included; never nullptr.
     [[nodiscard]] const std::vector<DiscreteStrip*>& DisplayList() const noexcept {
         return displayList_;
@@ -51,7 +51,7 @@ class DiscreteStripList : public StripListArea {
   private:
     void RemoveStrips();
 
-    std::vector<DiscreteStrip*> chtList_;
+    std::vector<DiscreteStrip*> strips_;
     std::vector<DiscreteStrip*> displayList_;
 };
 

@@ -139,7 +139,7 @@ void PhasorDiagram::BuildChart() {
     cht_->SetMargins(QMargins(0, 0, 0, 0));
     cht_->LeftAxis()->SetVisible(false);
     cht_->BottomAxis()->SetVisible(false);
-    connect(cht_, &Chart::afterDraw, this, &PhasorDiagram::chtAfterDraw);
+    connect(cht_, &Chart::afterDraw, this, &PhasorDiagram::DrawAxisLabels);
     connect(cht_, &Chart::mousePressed, this, &PhasorDiagram::ChtMousePress);
     connect(cht_, &Chart::mouseMoved, this, &PhasorDiagram::ChtMouseMove);
     connect(cht_, &Chart::mouseReleased, this, &PhasorDiagram::ChtMouseRelease);
@@ -148,11 +148,11 @@ void PhasorDiagram::BuildChart() {
     chk_->setChecked(true);
     chk_->setToolTip(QStringLiteral("Следовать за курсором"));
     chk_->move(4, 4);
-    pnlT_ = new QLabel(phasorPanel_);
-    pnlT_->setObjectName(QStringLiteral("pnlT"));
-    QFont font = pnlT_->font();
+    cursorTimeLabel_ = new QLabel(phasorPanel_);
+    cursorTimeLabel_->setObjectName(QStringLiteral("pnlT"));
+    QFont font = cursorTimeLabel_->font();
     font.setPixelSize(14);
-    pnlT_->setFont(font);
+    cursorTimeLabel_->setFont(font);
     spl1_->addWidget(phasorPanel_);
     spl1_->setStretchFactor(0, 1);
 }
@@ -169,16 +169,17 @@ void PhasorDiagram::BuildSeries() {
     sAxisCross_->SetPen(QPen(Qt::black, 1, Qt::DotLine));
     sChrtArrow_ = new ArrowSeries;
     sChrtArrow_->SetHeadSize(5, 10);
-    sOZ_DZ_ = new PointSeries;
-    sOZ_DZ_Off_ = new PointSeries;
-    sLine_ = new PolylineSeries;
-    sLine_->SetColor(Qt::black);
+    zoneSeries_ = new PointSeries;
+    zoneDropOffSeries_ = new PointSeries;
+    polygonSeries_ = new PolylineSeries;
+    polygonSeries_->SetColor(Qt::black);
     sArrow_ = new ArrowSeries;
     sArrow_->SetWidth(2);
     sArrow_->SetHeadSize(6, 12);
     sArrow_->SetTransparency(3);
-    for (Series* series : std::initializer_list<Series*>{sRound_, sAxis_, sAxisCross_, sChrtArrow_,
-                                                         sOZ_DZ_, sOZ_DZ_Off_, sLine_, sArrow_}) {
+    for (Series* series :
+         std::initializer_list<Series*>{sRound_, sAxis_, sAxisCross_, sChrtArrow_, zoneSeries_,
+                                        zoneDropOffSeries_, polygonSeries_, sArrow_}) {
         cht_->AddSeries(series);
     }
     sArrow_->setObjectName(QStringLiteral("sArrow"));
@@ -186,16 +187,18 @@ void PhasorDiagram::BuildSeries() {
 }
 
 void PhasorDiagram::BuildButtons() {
-    imgInfo_ = ImageButton("imgInfo", 'i', QStringLiteral("Показать/скрыть легенду"), phasorPanel_);
-    imgUpdate_ =
+    legendButton_ =
+        ImageButton("imgInfo", 'i', QStringLiteral("Показать/скрыть легенду"), phasorPanel_);
+    refreshButton_ =
         ImageButton("imgUpdate", 'u', QStringLiteral("Обновить список каналов"), phasorPanel_);
-    imgAdd_ = ImageButton("imgAdd", 'a', QStringLiteral("Добавить характеристику"), phasorPanel_);
-    for (QToolButton* button : {imgInfo_, imgUpdate_, imgAdd_}) {
+    zonesButton_ =
+        ImageButton("imgAdd", 'a', QStringLiteral("Добавить характеристику"), phasorPanel_);
+    for (QToolButton* button : {legendButton_, refreshButton_, zonesButton_}) {
         button->installEventFilter(this);
     }
-    connect(imgAdd_, &QToolButton::clicked, this, &PhasorDiagram::imgAddClick);
-    connect(imgInfo_, &QToolButton::clicked, this, &PhasorDiagram::pnlInfoClick);
-    connect(imgUpdate_, &QToolButton::clicked, this, [this] {
+    connect(zonesButton_, &QToolButton::clicked, this, &PhasorDiagram::RequestZones);
+    connect(legendButton_, &QToolButton::clicked, this, &PhasorDiagram::ToggleLegend);
+    connect(refreshButton_, &QToolButton::clicked, this, [this] {
         if (!UpdateChart()) {
             // No shown channel is left to draw: the window has nothing to show.
             emit emptied(this);
@@ -204,12 +207,12 @@ void PhasorDiagram::BuildButtons() {
 }
 
 void PhasorDiagram::BuildLegend() {
-    pnlRight_ = new QWidget(spl1_);
-    pnlRight_->setObjectName(QStringLiteral("pnlRight"));
-    auto* column = new QVBoxLayout(pnlRight_);
+    legendPanel_ = new QWidget(spl1_);
+    legendPanel_->setObjectName(QStringLiteral("pnlRight"));
+    auto* column = new QVBoxLayout(legendPanel_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    sb_ = new QScrollArea(pnlRight_);
+    sb_ = new QScrollArea(legendPanel_);
     sb_->setObjectName(QStringLiteral("sb"));
     sb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sb_->setWidgetResizable(true);
@@ -221,22 +224,24 @@ void PhasorDiagram::BuildLegend() {
     rows_->addStretch(1);
     sb_->setWidget(content);
     column->addWidget(sb_, 1);
-    auto* options = new QGroupBox(QStringLiteral("Режим изм. угла"), pnlRight_);
+    auto* options = new QGroupBox(QStringLiteral("Режим изм. угла"), legendPanel_);
     options->setObjectName(QStringLiteral("pnlOptions"));
     auto* choices = new QHBoxLayout(options);
-    rbReal_ = new QRadioButton(QStringLiteral("0..360") + QStringLiteral("°"), options);
-    rbReal_->setObjectName(QStringLiteral("rbReal"));
-    rb180_ = new QRadioButton(QStringLiteral("-180..180") + QStringLiteral("°"), options);
-    rb180_->setObjectName(QStringLiteral("rb180"));
-    rbReal_->setChecked(true);
-    choices->addWidget(rbReal_);
-    choices->addWidget(rb180_);
+    fullTurnButton_ = new QRadioButton(QStringLiteral("0..360") + QStringLiteral("°"), options);
+    fullTurnButton_->setObjectName(QStringLiteral("rbReal"));
+    halfTurnButton_ = new QRadioButton(QStringLiteral("-180..180") + QStringLiteral("°"), options);
+    halfTurnButton_->setObjectName(QStringLiteral("rb180"));
+    fullTurnButton_->setChecked(true);
+    choices->addWidget(fullTurnButton_);
+    choices->addWidget(halfTurnButton_);
     column->addWidget(options);
-    connect(rbReal_, &QRadioButton::clicked, this, [this] { SetAngleView(AngleMode::anReal); });
-    connect(rb180_, &QRadioButton::clicked, this, [this] { SetAngleView(AngleMode::an180); });
-    spl1_->addWidget(pnlRight_);
+    connect(fullTurnButton_, &QRadioButton::clicked, this,
+            [this] { SetAngleView(AngleMode::anReal); });
+    connect(halfTurnButton_, &QRadioButton::clicked, this,
+            [this] { SetAngleView(AngleMode::an180); });
+    spl1_->addWidget(legendPanel_);
     spl1_->setSizes({437 - kLegendWidth, kLegendWidth});
-    pnlRight_->hide();
+    legendPanel_->hide();
 }
 
 void PhasorDiagram::SetUseCurrentValue(bool value) {
@@ -246,13 +251,13 @@ void PhasorDiagram::SetUseCurrentValue(bool value) {
     }
 }
 
-bool PhasorDiagram::SetCharts(AnalogStripList* chtList) {
-    chtList_ = chtList;
-    if (chtList == nullptr) {
+bool PhasorDiagram::SetCharts(AnalogStripList* stripList) {
+    analogStrips_ = stripList;
+    if (stripList == nullptr) {
         return false;
     }
-    const std::vector<AnalogStrip*>& strips = chtList->ChtList();
-    const AngleMode view = rb180_->isChecked() ? AngleMode::an180 : AngleMode::anReal;
+    const std::vector<AnalogStrip*>& strips = stripList->Strips();
+    const AngleMode view = halfTurnButton_->isChecked() ? AngleMode::an180 : AngleMode::anReal;
     for (std::size_t i = 0; i < strips.size() && items_.size() < kMaxRows; ++i) {
         AnalogStrip* strip = strips[i];
         if (strip->isHidden()) {
@@ -286,7 +291,7 @@ void PhasorDiagram::FitLegend() {
         legendWidth_ = std::max(legendWidth_, item->sizeHint().width());
     }
     legendWidth_ += sb_->verticalScrollBar()->sizeHint().width();
-    if (pnlRight_->isVisible()) {
+    if (legendPanel_->isVisible()) {
         ShowLegendWhole();
     }
 }
@@ -313,7 +318,7 @@ bool PhasorDiagram::UpdateChart() {
     sArrow_->Clear();
     ClearLegend();
     baseArrow_ = -1;
-    return SetCharts(chtList_);
+    return SetCharts(analogStrips_);
 }
 
 std::vector<std::optional<PhasorReading>> PhasorDiagram::ReadItems() const {
@@ -378,12 +383,12 @@ bool PhasorDiagram::FollowsCursor() const noexcept {
     return chk_->isChecked();
 }
 
-void PhasorDiagram::imgAddClick() {
+void PhasorDiagram::RequestZones() {
     emit zonesRequested(this);
 }
 
 void PhasorDiagram::CursorChangePos() {
-    if (chtList_ == nullptr || items_.empty()) {
+    if (analogStrips_ == nullptr || items_.empty()) {
         return;
     }
     // Each strip's sums at its cursor are read once for the scale, the arrows and the legend.
@@ -420,11 +425,11 @@ void PhasorDiagram::CursorChangePos() {
                      QString::fromStdString(strip->Info().ch_id));
     }
     sArrow_->EndUpdate();
-    const std::vector<AnalogStrip*>& strips = chtList_->ChtList();
+    const std::vector<AnalogStrip*>& strips = analogStrips_->Strips();
     if (!strips.empty()) {
-        pnlT_->setText(QStringLiteral("T=") +
-                       FormatPicture(strips.front()->Cursor()->Value(), u"######0.0##"));
-        pnlT_->adjustSize();
+        cursorTimeLabel_->setText(QStringLiteral("T=") +
+                                  FormatPicture(strips.front()->Cursor()->Value(), u"######0.0##"));
+        cursorTimeLabel_->adjustSize();
     }
     for (std::size_t k = 0; k < items_.size(); ++k) {
         items_[k]->iUpdate(base, readings[k]);
@@ -458,9 +463,9 @@ void PhasorDiagram::SetAngleView(AngleMode view) {
     CursorChangePos();
 }
 
-void PhasorDiagram::pnlInfoClick() {
-    pnlRight_->setVisible(!pnlRight_->isVisible());
-    if (pnlRight_->isVisible()) {
+void PhasorDiagram::ToggleLegend() {
+    legendPanel_->setVisible(!legendPanel_->isVisible());
+    if (legendPanel_->isVisible()) {
         ShowLegendWhole();
     }
 }
@@ -471,10 +476,10 @@ void PhasorDiagram::phasorPanelResized() {
     cht_->setGeometry((area.width() - side) / 2, (area.height() - side) / 2, side, side);
     cht_->lower();
     const int right = phasorPanel_->width() - phasorPanel_->contentsMargins().right();
-    imgInfo_->move(right - kImageSize, 0);
-    imgUpdate_->move(right - 2 * kImageSize, 0);
-    imgAdd_->move(right - kImageSize, kImageSize);
-    pnlT_->move(4, phasorPanel_->height() - pnlT_->height() - 2);
+    legendButton_->move(right - kImageSize, 0);
+    refreshButton_->move(right - 2 * kImageSize, 0);
+    zonesButton_->move(right - kImageSize, kImageSize);
+    cursorTimeLabel_->move(4, phasorPanel_->height() - cursorTimeLabel_->height() - 2);
 }
 
 bool PhasorDiagram::eventFilter(QObject* watched, QEvent* event) {
@@ -491,7 +496,7 @@ bool PhasorDiagram::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void PhasorDiagram::chtAfterDraw(QPainter& painter, const PlotGeometry& geometry) {
+void PhasorDiagram::DrawAxisLabels(QPainter& painter, const PlotGeometry& geometry) {
     const QFontMetricsF metrics(painter.font());
     const double r = geometry.x->Maximum();
     painter.setPen(Qt::black);

@@ -34,7 +34,8 @@ struct PlotGeometry;
 // chart, its direction the angle of the fundamental at the cursor and its length the RMS of the
 // fundamental (or the instantaneous value), angles relative to a base channel when one is
 // ticked in the legend. It follows the record cursor while its box is ticked. Ctrl+C copies its
-// picture. Zone characteristics are drawn into sOZ_DZ, sOZ_DZ_Off and sLine by the zone dialog.
+// picture. The zone dialog draws a zone characteristic into ZoneSeries and ZoneDropOffSeries and
+// the polygon being entered into PolygonSeries.
 // Formerly TfrmRoundOscil.
 class PhasorDiagram : public QWidget {
     Q_OBJECT
@@ -48,7 +49,7 @@ class PhasorDiagram : public QWidget {
     void SetUseCurrentValue(bool value);
     // Builds the legend from the visible strips of the list and draws; false (the caller then
     // discards the window) when no strip is visible.
-    [[nodiscard]] bool SetCharts(AnalogStripList* chtList);
+    [[nodiscard]] bool SetCharts(AnalogStripList* stripList);
     // Redraws for the strips' current cursor sample.
     void CursorChangePos();
     // Rebuilds the legend from the strips visible now; false when none is.
@@ -56,22 +57,23 @@ class PhasorDiagram : public QWidget {
     [[nodiscard]] double GetMaxValue() const;
     void SetMaxMinAxisValue(double max);
     // The zones button: asks for the diagram's zone dialog.
-    void imgAddClick();
+    void RequestZones();
     // Whether the diagram redraws at every move of the cursor ("Следовать за курсором").
     [[nodiscard]] bool FollowsCursor() const noexcept;
 
     [[nodiscard]] Chart* Cht() const noexcept { return cht_; }
     [[nodiscard]] ArrowSeries* SArrow() const noexcept { return sArrow_; }
     [[nodiscard]] ShapeSeries* SRound() const noexcept { return sRound_; }
-    [[nodiscard]] PointSeries* SOZ_DZ() const noexcept { return sOZ_DZ_; }
-    [[nodiscard]] PointSeries* SOZ_DZ_Off() const noexcept { return sOZ_DZ_Off_; }
-    [[nodiscard]] PolylineSeries* SLine() const noexcept { return sLine_; }
+    // The zone's boundary, and the same boundary with every radius × 1.05.
+    [[nodiscard]] PointSeries* ZoneSeries() const noexcept { return zoneSeries_; }
+    [[nodiscard]] PointSeries* ZoneDropOffSeries() const noexcept { return zoneDropOffSeries_; }
+    [[nodiscard]] PolylineSeries* PolygonSeries() const noexcept { return polygonSeries_; }
     [[nodiscard]] QCheckBox* Chk() const noexcept { return chk_; }
-    [[nodiscard]] QLabel* PnlT() const noexcept { return pnlT_; }
-    [[nodiscard]] QRadioButton* Rb180() const noexcept { return rb180_; }
-    [[nodiscard]] QToolButton* ImgInfo() const noexcept { return imgInfo_; }
-    [[nodiscard]] QToolButton* ImgUpdate() const noexcept { return imgUpdate_; }
-    [[nodiscard]] QToolButton* ImgAdd() const noexcept { return imgAdd_; }
+    [[nodiscard]] QLabel* PnlT() const noexcept { return cursorTimeLabel_; }
+    [[nodiscard]] QRadioButton* Rb180() const noexcept { return halfTurnButton_; }
+    [[nodiscard]] QToolButton* ImgInfo() const noexcept { return legendButton_; }
+    [[nodiscard]] QToolButton* ImgUpdate() const noexcept { return refreshButton_; }
+    [[nodiscard]] QToolButton* ImgAdd() const noexcept { return zonesButton_; }
     [[nodiscard]] const std::vector<PhasorLegendRow*>& Items() const noexcept { return items_; }
     [[nodiscard]] int BaseArrow() const noexcept { return baseArrow_; }
 
@@ -103,9 +105,9 @@ class PhasorDiagram : public QWidget {
     void ClearLegend();
     void BaseArrowChange(PhasorLegendRow* item, bool checked);
     void SetAngleView(AngleMode view);
-    void pnlInfoClick();
+    void ToggleLegend();
     void phasorPanelResized();
-    void chtAfterDraw(QPainter& painter, const PlotGeometry& geometry);
+    void DrawAxisLabels(QPainter& painter, const PlotGeometry& geometry);
     void CopyPicture();
     void ChtMousePress(QPointF pos, Qt::MouseButton button);
     void ChtMouseMove(QPointF pos);
@@ -123,20 +125,20 @@ class PhasorDiagram : public QWidget {
     ShapeSeries* sAxis_ = nullptr;
     ShapeSeries* sAxisCross_ = nullptr;
     ShapeSeries* sRound_ = nullptr;
-    PointSeries* sOZ_DZ_ = nullptr;
-    PointSeries* sOZ_DZ_Off_ = nullptr;
-    PolylineSeries* sLine_ = nullptr;
-    QWidget* pnlRight_ = nullptr;
+    PointSeries* zoneSeries_ = nullptr;
+    PointSeries* zoneDropOffSeries_ = nullptr;
+    PolylineSeries* polygonSeries_ = nullptr;
+    QWidget* legendPanel_ = nullptr;
     QScrollArea* sb_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
-    QRadioButton* rbReal_ = nullptr;
-    QRadioButton* rb180_ = nullptr;
-    QToolButton* imgInfo_ = nullptr;
-    QToolButton* imgUpdate_ = nullptr;
-    QToolButton* imgAdd_ = nullptr;
+    QRadioButton* fullTurnButton_ = nullptr;
+    QRadioButton* halfTurnButton_ = nullptr;
+    QToolButton* legendButton_ = nullptr;
+    QToolButton* refreshButton_ = nullptr;
+    QToolButton* zonesButton_ = nullptr;
     QCheckBox* chk_ = nullptr;
-    QLabel* pnlT_ = nullptr;
-    QPointer<AnalogStripList> chtList_;
+    QLabel* cursorTimeLabel_ = nullptr;
+    QPointer<AnalogStripList> analogStrips_;
     std::vector<PhasorLegendRow*> items_;
     int baseArrow_ = -1;
     int legendWidth_ = 0;  // the width FitLegend found for the legend

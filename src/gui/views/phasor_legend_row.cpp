@@ -24,51 +24,51 @@ PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
                                  std::function<void()> onViewChange)
     : QFrame(owner),
       chk_(new QCheckBox(this)),
-      pb_(new QLabel(this)),
-      lblName_(new QLabel(this)),
-      lblValue_(new QLabel(QStringLiteral("-"), this)),
-      btnView_(new QToolButton(this)),
+      swatch_(new QLabel(this)),
+      nameLabel_(new QLabel(this)),
+      valueLabel_(new QLabel(QStringLiteral("-"), this)),
+      arrowButton_(new QToolButton(this)),
       aChart_(chart),
       onViewChange_(std::move(onViewChange)) {
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
     chk_->setObjectName(QStringLiteral("chk"));
-    pb_->setObjectName(QStringLiteral("pb"));
-    pb_->setFixedSize(kSwatch, kSwatch);
+    swatch_->setObjectName(QStringLiteral("pb"));
+    swatch_->setFixedSize(kSwatch, kSwatch);
     QPixmap swatch(kSwatch, kSwatch);
     swatch.fill(chart->Series()->Color());
-    pb_->setPixmap(swatch);
-    lblName_->setObjectName(QStringLiteral("lblName"));
+    swatch_->setPixmap(swatch);
+    nameLabel_->setObjectName(QStringLiteral("lblName"));
     // The name with its unit: the arrows of different kinds are scaled each on its own.
     const QString unit = QString::fromStdString(chart->Info().uu).trimmed();
     const QString name = QString::fromStdString(chart->Info().ch_id) +
                          (unit.isEmpty() ? QString() : QStringLiteral(", ") + unit);
     // A relay's long channel names would push the values out of the legend: shortened in the
     // middle, the unit stays in sight and the whole name is in the tool tip.
-    lblName_->setText(lblName_->fontMetrics().elidedText(name, Qt::ElideMiddle, kNameWidth));
-    lblName_->setToolTip(name);
-    lblValue_->setObjectName(QStringLiteral("lblValue"));
-    lblValue_->setAlignment(Qt::AlignCenter);
-    lblValue_->setMinimumWidth(
-        lblValue_->fontMetrics().horizontalAdvance(QStringLiteral("-5357.55∠-179.99°")));
-    btnView_->setObjectName(QStringLiteral("btnView"));
-    btnView_->setCheckable(true);
-    btnView_->setChecked(true);
-    btnView_->setAutoRaise(true);
-    btnView_->setFixedWidth(18);
-    btnView_->setText(QStringLiteral("◉"));
-    btnView_->setToolTip(QStringLiteral("Скрыть/показать канал"));
+    nameLabel_->setText(nameLabel_->fontMetrics().elidedText(name, Qt::ElideMiddle, kNameWidth));
+    nameLabel_->setToolTip(name);
+    valueLabel_->setObjectName(QStringLiteral("lblValue"));
+    valueLabel_->setAlignment(Qt::AlignCenter);
+    valueLabel_->setMinimumWidth(
+        valueLabel_->fontMetrics().horizontalAdvance(QStringLiteral("-5357.55∠-179.99°")));
+    arrowButton_->setObjectName(QStringLiteral("btnView"));
+    arrowButton_->setCheckable(true);
+    arrowButton_->setChecked(true);
+    arrowButton_->setAutoRaise(true);
+    arrowButton_->setFixedWidth(18);
+    arrowButton_->setText(QStringLiteral("◉"));
+    arrowButton_->setToolTip(QStringLiteral("Скрыть/показать канал"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(3);
     row->addWidget(chk_);
-    row->addWidget(pb_);
-    row->addWidget(lblName_);
-    row->addWidget(lblValue_, 1);
-    row->addWidget(btnView_);
+    row->addWidget(swatch_);
+    row->addWidget(nameLabel_);
+    row->addWidget(valueLabel_, 1);
+    row->addWidget(arrowButton_);
     connect(chk_, &QCheckBox::clicked, this,
             [this](bool checked) { emit baseArrowChange(this, checked); });
-    connect(btnView_, &QToolButton::clicked, this, &PhasorLegendRow::btnViewClick);
+    connect(arrowButton_, &QToolButton::clicked, this, &PhasorLegendRow::ToggleArrow);
     iUpdate(0.0);
 }
 
@@ -82,18 +82,18 @@ void PhasorLegendRow::iUpdate(double baseAngle) {
 
 void PhasorLegendRow::iUpdate(double baseAngle, const std::optional<PhasorReading>& reading) {
     if (!reading) {
-        lblValue_->setText(QStringLiteral("-"));
+        valueLabel_->setText(QStringLiteral("-"));
         return;
     }
     if (reading->overGap) {
-        lblValue_->setText(QStringLiteral("нет данных"));
+        valueLabel_->setText(QStringLiteral("нет данных"));
         return;
     }
     const bool range180 = angleView_ == AngleMode::an180;
     const double a = ShownLegendAngle(LegendAngle(reading->angle, baseAngle, range180), range180);
     const double v = useCurrentValue_ ? reading->rms1 : reading->value;
-    lblValue_->setText(FormatPicture(v, u"#######0.##") + QStringLiteral("∠") +
-                       FormatPicture(a, u"##0.##") + QStringLiteral("°"));
+    valueLabel_->setText(FormatPicture(v, u"#######0.##") + QStringLiteral("∠") +
+                         FormatPicture(a, u"##0.##") + QStringLiteral("°"));
 }
 
 void PhasorLegendRow::SetUseCurrentValue(bool value) {
@@ -101,8 +101,8 @@ void PhasorLegendRow::SetUseCurrentValue(bool value) {
     iUpdate(0.0);
 }
 
-void PhasorLegendRow::btnViewClick() {
-    viewOnPhasorPanel_ = btnView_->isChecked();
+void PhasorLegendRow::ToggleArrow() {
+    viewOnPhasorPanel_ = arrowButton_->isChecked();
     if (onViewChange_) {
         onViewChange_();
     }

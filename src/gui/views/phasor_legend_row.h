@@ -42,22 +42,21 @@ class PhasorLegendRow : public QFrame {
     [[nodiscard]] bool UseCurrentValue() const noexcept { return useCurrentValue_; }
     [[nodiscard]] bool ViewOnPhasorPanel() const noexcept { return viewOnPhasorPanel_; }
     [[nodiscard]] QCheckBox* Chk() const noexcept { return chk_; }
-    [[nodiscard]] QLabel* LblValue() const noexcept { return lblValue_; }
-    [[nodiscard]] QToolButton* BtnView() const noexcept { return btnView_; }
-    [[nodiscard]] QLabel* Pb() const noexcept { return pb_; }
+    [[nodiscard]] QLabel* LblValue() const noexcept { return valueLabel_; }
+    [[nodiscard]] QToolButton* BtnView() const noexcept { return arrowButton_; }
 
   signals:
     // The row's base box was ticked or cleared by the user.
     void baseArrowChange(faultscope::PhasorLegendRow* item, bool checked);
 
   private:
-    void btnViewClick();
+    void ToggleArrow();
 
     QCheckBox* chk_;
-    QLabel* pb_;
-    QLabel* lblName_;
-    QLabel* lblValue_;
-    QToolButton* btnView_;
+    QLabel* swatch_;
+    QLabel* nameLabel_;
+    QLabel* valueLabel_;
+    QToolButton* arrowButton_;
     QPointer<AnalogStrip> aChart_;
     std::function<void()> onViewChange_;
     bool useCurrentValue_ = true;

@@ -8,7 +8,7 @@
 
 namespace faultscope {
 
-// The strips of one of a record's strip lists as the view sections see them: ChtList order, a
+// The strips of one of a record's strip lists as the view sections see them: Strips() order, a
 // strip's visibility its own visible flag; a position without a strip (a spare discrete channel)
 // holds none. A list that is gone counts no strips.
 template <class StripList>

@@ -45,8 +45,8 @@ LabelSpan RecordSpan(const TimeLine* timeLine) {
 TimeLabel::TimeLabel(QWidget* parent)
     : QFrame(parent),
       cht_(new Chart(this)),
-      btnClose2_(new QToolButton(this)),
-      btnValues_(new QToolButton(this)) {
+      closeButton_(new QToolButton(this)),
+      valuesButton_(new QToolButton(this)) {
     setFrameShape(QFrame::NoFrame);
     setFixedHeight(kDesignHeight);
     auto* layout = new QVBoxLayout(this);
@@ -57,20 +57,20 @@ TimeLabel::TimeLabel(QWidget* parent)
     cht_->LeftAxis()->SetRange(0.0, 1.0);
     cht_->BottomAxis()->SetVisible(false);
     cht_->SetBackground(palette().color(QPalette::Window));
-    btnClose2_->setObjectName(QStringLiteral("btnClose2"));
-    btnClose2_->setAutoRaise(true);
-    btnClose2_->setText(QStringLiteral("×"));
-    btnClose2_->setGeometry(0, 0, kCloseWidth, kDesignHeight);
-    btnClose2_->raise();
-    btnValues_->setObjectName(QStringLiteral("btnValues"));
-    btnValues_->setAutoRaise(true);
-    btnValues_->setText(kValuesCaption);
-    btnValues_->setToolTip(QStringLiteral("Значения каналов на линиях метки"));
-    btnValues_->setFixedHeight(kDesignHeight);
-    btnValues_->raise();
+    closeButton_->setObjectName(QStringLiteral("btnClose2"));
+    closeButton_->setAutoRaise(true);
+    closeButton_->setText(QStringLiteral("×"));
+    closeButton_->setGeometry(0, 0, kCloseWidth, kDesignHeight);
+    closeButton_->raise();
+    valuesButton_->setObjectName(QStringLiteral("btnValues"));
+    valuesButton_->setAutoRaise(true);
+    valuesButton_->setText(kValuesCaption);
+    valuesButton_->setToolTip(QStringLiteral("Значения каналов на линиях метки"));
+    valuesButton_->setFixedHeight(kDesignHeight);
+    valuesButton_->raise();
     BuildLines();
-    connect(btnClose2_, &QToolButton::clicked, this, [this] { emit timeLabelClose(this); });
-    connect(btnValues_, &QToolButton::clicked, this, [this] { emit valuesRequested(this); });
+    connect(closeButton_, &QToolButton::clicked, this, [this] { emit timeLabelClose(this); });
+    connect(valuesButton_, &QToolButton::clicked, this, [this] { emit valuesRequested(this); });
     connect(cht_, &Chart::beforeSeries, this, &TimeLabel::PaintBar);
     connect(cht_, &Chart::mousePressed, this, [this](QPointF pos) { ChtMouseDown(pos); });
     connect(cht_, &Chart::mouseMoved, this, &TimeLabel::ChtMouseMove);
@@ -81,8 +81,8 @@ TimeLabel::TimeLabel(QWidget* parent)
 void TimeLabel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     // At the right end, over the plot's margin, clear of the lines' tags.
-    btnValues_->adjustSize();
-    btnValues_->move(width() - btnValues_->width(), 0);
+    valuesButton_->adjustSize();
+    valuesButton_->move(width() - valuesButton_->width(), 0);
 }
 
 TimeLabel::~TimeLabel() {
@@ -108,12 +108,12 @@ void TimeLabel::BuildLines() {
         cht_->AddTool(line);
     }
     cht_->AddTool(cursor_);
-    lblDelta_ = new TextBlock(cht_);
-    lblDelta_->setObjectName(QStringLiteral("lblDelta"));
-    lblDelta_->SetRect(kDeltaRect);
-    lblDelta_->SetTransparent(true);
-    lblDelta_->SetFrameVisible(false);
-    cht_->AddTool(lblDelta_);
+    deltaText_ = new TextBlock(cht_);
+    deltaText_->setObjectName(QStringLiteral("lblDelta"));
+    deltaText_->SetRect(kDeltaRect);
+    deltaText_->SetTransparent(true);
+    deltaText_->SetFrameVisible(false);
+    cht_->AddTool(deltaText_);
 
     connect(lineLeft_, &VerticalLine::dragged, this, [this] {
         startDrag_ = false;
@@ -152,13 +152,13 @@ void TimeLabel::Init(TimeLine* timeLine, std::shared_ptr<LabelColorPool> colors)
     SetDeltaText();
 }
 
-void TimeLabel::AddTimeLabelToCht(Chart* chtForLine) {
-    const auto copy = [this, chtForLine](const char* name, const VerticalLine* of) {
+void TimeLabel::AddTimeLabelToCht(Chart* chart) {
+    const auto copy = [this, chart](const char* name, const VerticalLine* of) {
         VerticalLine* line = MakeLine(this, of->Color());
         line->setObjectName(QLatin1String(name) + QString::number(lineId_));
         line->SetDraggable(false);
         line->SetValue(of->Value());
-        chtForLine->AddTool(line);
+        chart->AddTool(line);
         return line;
     };
     leftLines_.push_back(copy("LeftLine", lineLeft_));
@@ -211,8 +211,8 @@ void TimeLabel::LineRightDragEnd() {
 }
 
 void TimeLabel::SetDeltaText() {
-    lblDelta_->SetText(QStringLiteral("∆T= ") +
-                       FormatPicture(lineRight_->Value() - lineLeft_->Value(), u""));
+    deltaText_->SetText(QStringLiteral("∆T= ") +
+                        FormatPicture(lineRight_->Value() - lineLeft_->Value(), u""));
 }
 
 void TimeLabel::PaintBar(QPainter& painter, const PlotGeometry& geometry) {

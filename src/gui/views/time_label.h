@@ -39,8 +39,8 @@ class TimeLabel : public QFrame {
     // Binds the label to the record's time line; the new label spans the visible time range. Its
     // colour comes from `colors` and goes back there with the label.
     void Init(TimeLine* timeLine, std::shared_ptr<LabelColorPool> colors);
-    // Puts a copy of both lines on `chtForLine`.
-    void AddTimeLabelToCht(Chart* chtForLine);
+    // Puts a copy of both lines on `chart`.
+    void AddTimeLabelToCht(Chart* chart);
     // Repaints after the visible time range changed.
     void OnZoom();
 
@@ -56,9 +56,9 @@ class TimeLabel : public QFrame {
     [[nodiscard]] VerticalLine* Cursor() const noexcept { return cursor_; }
     [[nodiscard]] VerticalLine* LineLeft() const noexcept { return lineLeft_; }
     [[nodiscard]] VerticalLine* LineRight() const noexcept { return lineRight_; }
-    [[nodiscard]] TextBlock* LblDelta() const noexcept { return lblDelta_; }
-    [[nodiscard]] QToolButton* BtnClose2() const noexcept { return btnClose2_; }
-    [[nodiscard]] QToolButton* BtnValues() const noexcept { return btnValues_; }
+    [[nodiscard]] TextBlock* LblDelta() const noexcept { return deltaText_; }
+    [[nodiscard]] QToolButton* BtnClose2() const noexcept { return closeButton_; }
+    [[nodiscard]] QToolButton* BtnValues() const noexcept { return valuesButton_; }
     [[nodiscard]] Color LabelColor() const noexcept { return labelColor_; }
     [[nodiscard]] const std::vector<VerticalLine*>& LeftLines() const noexcept {
         return leftLines_;
@@ -96,12 +96,12 @@ class TimeLabel : public QFrame {
     [[nodiscard]] double TimeAt(double pixel) const;
 
     Chart* cht_;
-    QToolButton* btnClose2_;
-    QToolButton* btnValues_;
+    QToolButton* closeButton_;
+    QToolButton* valuesButton_;
     VerticalLine* cursor_ = nullptr;
     VerticalLine* lineLeft_ = nullptr;
     VerticalLine* lineRight_ = nullptr;
-    TextBlock* lblDelta_ = nullptr;
+    TextBlock* deltaText_ = nullptr;
     QPointer<TimeLine> timeLine_;
     std::vector<VerticalLine*> leftLines_;
     std::vector<VerticalLine*> rightLines_;

@@ -49,7 +49,7 @@ void TimeLabelList::AddNewTimeLabel() {
     list_.push_back(label);
     Restack();
     if (analogStrips_ != nullptr) {
-        for (AnalogStrip* strip : analogStrips_->ChtList()) {
+        for (AnalogStrip* strip : analogStrips_->Strips()) {
             label->AddTimeLabelToCht(strip->Cht());
         }
     }

@@ -104,7 +104,7 @@ TimeLine::TimeLine(QWidget* parent)
     : QWidget(parent),
       cht_(new Chart(this)),
       cursor_(MakeLine(kCursorColor)),
-      chtXZoomControl_(new Chart(this)),
+      overview_(new Chart(this)),
       area_(new Band),
       cursorZoom_(MakeLine(kCursorColor)),
       lineMin_(MakeLine(kLineMinColor)),
@@ -117,7 +117,7 @@ TimeLine::TimeLine(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(cht_);
-    layout->addWidget(chtXZoomControl_, 1);
+    layout->addWidget(overview_, 1);
     SetUpCharts();
     SetUpTools();
     connect(cht_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
@@ -137,9 +137,9 @@ void TimeLine::SetUpCharts() {
     SetUpLook(*cht_);
     BottomAxis()->SetEndOffsets(kAxisEndOffset, kAxisEndOffset);
 
-    chtXZoomControl_->setObjectName(QStringLiteral("chtXZoomControl"));
-    SetUpLook(*chtXZoomControl_);
-    chtXZoomControl_->BottomAxis()->SetLabelsVisible(false);
+    overview_->setObjectName(QStringLiteral("chtXZoomControl"));
+    SetUpLook(*overview_);
+    overview_->BottomAxis()->SetLabelsVisible(false);
 }
 
 void TimeLine::SetUpTools() {
@@ -162,11 +162,11 @@ void TimeLine::SetUpTools() {
     lineMax_->SetTagAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (Tool* tool : std::initializer_list<Tool*>{area_, lineMin_, lineMax_, cursorZoom_}) {
         tool->SetActive(false);
-        chtXZoomControl_->AddTool(tool);
+        overview_->AddTool(tool);
     }
-    chtXZoomControl_->AddTool(maxTime_);
+    overview_->AddTool(maxTime_);
     cursorTime_->setObjectName(QStringLiteral("CursorTime"));
-    chtXZoomControl_->AddTool(cursorTime_);
+    overview_->AddTool(cursorTime_);
 }
 
 void TimeLine::CreateTimeLine(const TimeBase& timeBase) {
@@ -184,13 +184,13 @@ void TimeLine::SetSamples(std::span<const double> xMs, bool ascending) {
 }
 
 void TimeLine::AfterAllDataLoad() {
-    Axis* overview = chtXZoomControl_->BottomAxis();
+    Axis* overview = overview_->BottomAxis();
     overview->Assign(*BottomAxis());
     const QMargins upper = cht_->Margins();
-    QMargins margins = chtXZoomControl_->Margins();
+    QMargins margins = overview_->Margins();
     margins.setLeft(upper.left());
     margins.setRight(upper.right());
-    chtXZoomControl_->SetMargins(margins);
+    overview_->SetMargins(margins);
 
     const double min = overview->Minimum();
     const double max = overview->Maximum();
@@ -201,7 +201,7 @@ void TimeLine::AfterAllDataLoad() {
     const auto spanMs = static_cast<std::int64_t>(std::llround(max - min));
     maxTime_->SetText(QStringLiteral("Tмакс = ") + RecordTimeText(DateTime::FromMilliseconds(
                                                        firstTime_.ToMilliseconds() + spanMs)));
-    for (Tool* tool : chtXZoomControl_->Tools()) {
+    for (Tool* tool : overview_->Tools()) {
         tool->SetActive(true);
     }
     loaded_ = true;

@@ -83,7 +83,7 @@ class TimeLine : public QWidget {
 
     [[nodiscard]] Axis* BottomAxis() const;
     [[nodiscard]] Chart* Cht() const noexcept { return cht_; }
-    [[nodiscard]] Chart* XZoomControl() const noexcept { return chtXZoomControl_; }
+    [[nodiscard]] Chart* XZoomControl() const noexcept { return overview_; }
     [[nodiscard]] const TimeZoom& Zoom() const noexcept { return zoom_; }
 
     [[nodiscard]] QString MinTimeText() const;
@@ -112,7 +112,7 @@ class TimeLine : public QWidget {
 
     Chart* cht_;
     VerticalLine* cursor_;
-    Chart* chtXZoomControl_;
+    Chart* overview_;
     Band* area_;
     VerticalLine* cursorZoom_;
     VerticalLine* lineMin_;

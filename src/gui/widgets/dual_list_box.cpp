@@ -165,15 +165,15 @@ void DualListBox::BuildButtons(QWidget* column) {
         layout->addWidget(button);
         return button;
     };
-    btnHide_ = make("btnHide", "›", "Скрыть канал");
-    btnShow_ = make("btnShow", "‹", "Сделать видимым");
-    btnHideAll_ = make("btnHideAll", "»", "Скрыть все каналы");
-    btnShowAll_ = make("btnShowAll", "«", "Сделать видемым все");
+    hideButton_ = make("btnHide", "›", "Скрыть канал");
+    showButton_ = make("btnShow", "‹", "Сделать видимым");
+    hideAllButton_ = make("btnHideAll", "»", "Скрыть все каналы");
+    showAllButton_ = make("btnShowAll", "«", "Сделать видемым все");
     layout->addStretch(1);
-    connect(btnHide_, &QToolButton::clicked, this, [this] { MoveSelected(true); });
-    connect(btnShow_, &QToolButton::clicked, this, [this] { MoveSelected(false); });
-    connect(btnHideAll_, &QToolButton::clicked, this, [this] { MoveAll(true); });
-    connect(btnShowAll_, &QToolButton::clicked, this, [this] { MoveAll(false); });
+    connect(hideButton_, &QToolButton::clicked, this, [this] { MoveSelected(true); });
+    connect(showButton_, &QToolButton::clicked, this, [this] { MoveSelected(false); });
+    connect(hideAllButton_, &QToolButton::clicked, this, [this] { MoveAll(true); });
+    connect(showAllButton_, &QToolButton::clicked, this, [this] { MoveAll(false); });
 }
 
 void DualListBox::Clear() {

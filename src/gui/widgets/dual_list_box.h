@@ -61,9 +61,9 @@ class DualListBox : public QWidget {
     [[nodiscard]] DualListSide* Right() const noexcept { return right_; }
     [[nodiscard]] QLineEdit* LeftFilter() const noexcept { return leftFilter_; }
     [[nodiscard]] QLineEdit* RightFilter() const noexcept { return rightFilter_; }
-    [[nodiscard]] QToolButton* BtnHide() const noexcept { return btnHide_; }
-    [[nodiscard]] QToolButton* BtnHideAll() const noexcept { return btnHideAll_; }
-    [[nodiscard]] QToolButton* BtnShowAll() const noexcept { return btnShowAll_; }
+    [[nodiscard]] QToolButton* BtnHide() const noexcept { return hideButton_; }
+    [[nodiscard]] QToolButton* BtnHideAll() const noexcept { return hideAllButton_; }
+    [[nodiscard]] QToolButton* BtnShowAll() const noexcept { return showAllButton_; }
 
     void Clear();
     // Appends an item to the left (shown) or the right (hidden) list; `tag` is the strip's
@@ -101,10 +101,10 @@ class DualListBox : public QWidget {
     DualListSide* right_;
     QLineEdit* leftFilter_;
     QLineEdit* rightFilter_;
-    QToolButton* btnHide_ = nullptr;
-    QToolButton* btnShow_ = nullptr;
-    QToolButton* btnHideAll_ = nullptr;
-    QToolButton* btnShowAll_ = nullptr;
+    QToolButton* hideButton_ = nullptr;
+    QToolButton* showButton_ = nullptr;
+    QToolButton* hideAllButton_ = nullptr;
+    QToolButton* showAllButton_ = nullptr;
     QLabel* caption_;
     bool notify_ = true;
 };

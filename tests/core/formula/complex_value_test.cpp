@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kTolerance = 1e-12;
 
-TEST(CmplxValueTest, NormalizesAngles) {
+TEST(ComplexValueTest, NormalizesAngles) {
     struct Case {
         double angle;
         double expected;
@@ -35,7 +35,7 @@ TEST(CmplxValueTest, NormalizesAngles) {
     }
 }
 
-TEST(CmplxValueTest, TakesTheDirectionFromRectangularForm) {
+TEST(ComplexValueTest, TakesTheDirectionFromRectangularForm) {
     struct Case {
         double re;
         double im;
@@ -65,7 +65,7 @@ TEST(CmplxValueTest, TakesTheDirectionFromRectangularForm) {
     EXPECT_EQ(zero.angle, kEmptyValue);
 }
 
-TEST(CmplxValueTest, BuildsFromPolarForm) {
+TEST(ComplexValueTest, BuildsFromPolarForm) {
     const ComplexValue v = ComplexValue::FromPolar(2, 450);
     EXPECT_EQ(v.angle, 90.0);
     EXPECT_NEAR(v.Re, 0.0, kTolerance);
@@ -84,7 +84,7 @@ TEST(CmplxValueTest, BuildsFromPolarForm) {
 }
 
 // A dead channel has modulus 0 and the undefined angle 65535: it must add nothing.
-TEST(CmplxValueTest, TreatsAZeroModulusAsTheZeroPhasor) {
+TEST(ComplexValueTest, TreatsAZeroModulusAsTheZeroPhasor) {
     const ComplexValue dead = ComplexValue::FromPolar(0, 65535);
     EXPECT_EQ(dead.Re, 0.0);
     EXPECT_EQ(dead.Im, 0.0);
@@ -94,7 +94,7 @@ TEST(CmplxValueTest, TreatsAZeroModulusAsTheZeroPhasor) {
     EXPECT_NEAR(sum.angle, 30.0, kTolerance);
 }
 
-TEST(CmplxValueTest, AddsAndMultipliesPhasors) {
+TEST(ComplexValueTest, AddsAndMultipliesPhasors) {
     const ComplexValue sum = ComplexValue::FromPolar(1, 0) + ComplexValue::FromPolar(1, 90);
     EXPECT_NEAR(sum.Modulus, std::sqrt(2.0), kTolerance);
     EXPECT_NEAR(sum.angle, 45.0, kTolerance);

@@ -48,7 +48,7 @@ struct ValueCase {
     Variant expected;
 };
 
-TEST(InterpreterProgramTest, EvaluatesExpressions) {
+TEST(FormulaProgramTest, EvaluatesExpressions) {
     const std::vector<ValueCase> cases{
         {"(S1+S2+S3)/3", Variant::Real(2)},
         {"S1+S2*S3", Variant::Real(7)},
@@ -103,7 +103,7 @@ TEST(InterpreterProgramTest, EvaluatesExpressions) {
 }
 
 // Whole numbers widen to a long integer, then to a real, instead of wrapping round.
-TEST(InterpreterProgramTest, WidensWholeNumbersOnOverflow) {
+TEST(FormulaProgramTest, WidensWholeNumbersOnOverflow) {
     const std::vector<ValueCase> cases{
         {"2147483647 + 1", Variant::LongInt(2147483648)},
         {"-2147483647 - 2", Variant::LongInt(-2147483649)},
@@ -126,7 +126,7 @@ struct ErrorCase {
     std::string message;
 };
 
-TEST(InterpreterProgramTest, ReportsFaults) {
+TEST(FormulaProgramTest, ReportsFaults) {
     const std::vector<ErrorCase> cases{
         {"1/0", "Floating point division by zero"},
         {"0/0", "Invalid floating point operation"},
@@ -182,7 +182,7 @@ TEST(InterpreterProgramTest, ReportsFaults) {
     }
 }
 
-TEST(InterpreterProgramTest, RunsOnlyTheScriptShape) {
+TEST(FormulaProgramTest, RunsOnlyTheScriptShape) {
     const std::vector<ErrorCase> cases{
         {"program p; begin end.", "'begin' expected but 'program' found"},
         {"begin result := 1; end", "';' expected but end of file found"},
@@ -221,7 +221,7 @@ std::string Nested(int depth, std::string_view open, std::string_view inner,
 
 // 200 pending operands are allowed, one more is not; deep nesting fails the same way instead
 // of exhausting the stack, while a long flat formula is fine.
-TEST(InterpreterProgramTest, LimitsPendingOperandsAndNesting) {
+TEST(FormulaProgramTest, LimitsPendingOperandsAndNesting) {
     Evaluator evaluator;
     EXPECT_EQ(evaluator.Evaluate(Nested(199, "1+(", "1", ")")), Variant::Integer(200));
     EXPECT_EQ(evaluator.ErrorOf(Nested(200, "1+(", "1", ")")),
@@ -255,7 +255,7 @@ struct Request {
 };
 
 // The owner sees the name as written, the arguments already evaluated in order, and the tag.
-TEST(InterpreterProgramTest, AsksTheOwnerForUnknownNames) {
+TEST(FormulaProgramTest, AsksTheOwnerForUnknownNames) {
     std::vector<Request> requests;
     FormulaProgram program;
     program.SetOnGetValue([&requests](const FormulaProgram* sender, std::string_view id,
@@ -281,7 +281,7 @@ TEST(InterpreterProgramTest, AsksTheOwnerForUnknownNames) {
     EXPECT_EQ(requests[3].tag, 42);
 }
 
-TEST(InterpreterProgramTest, PassesTheOwnersErrorsThrough) {
+TEST(FormulaProgramTest, PassesTheOwnersErrorsThrough) {
     FormulaProgram program;
     program.SetOnGetValue(
         [](const FormulaProgram*, std::string_view, Variant&, const FormulaArguments&, bool&) {
@@ -292,7 +292,7 @@ TEST(InterpreterProgramTest, PassesTheOwnersErrorsThrough) {
 }
 
 // Nothing but the source and the tag carries over from one run to the next.
-TEST(InterpreterProgramTest, StartsEveryRunAfresh) {
+TEST(FormulaProgramTest, StartsEveryRunAfresh) {
     Evaluator evaluator;
     evaluator.program.SetSource(FormulaScript("S1 * 2"));
     evaluator.program.Run();
@@ -312,11 +312,11 @@ TEST(InterpreterProgramTest, StartsEveryRunAfresh) {
     EXPECT_EQ(evaluator.program.VResult(), Variant::Real(6));
 }
 
-TEST(InterpreterProgramTest, WrapsAFormulaInTheScriptShape) {
+TEST(FormulaProgramTest, WrapsAFormulaInTheScriptShape) {
     EXPECT_EQ(FormulaScript("S1*2"), "begin\rresult := S1*2;\rend;");
 }
 
-TEST(InterpreterProgramTest, ConvertsResultsToNumbers) {
+TEST(FormulaProgramTest, ConvertsResultsToNumbers) {
     EXPECT_EQ(ToDouble(Variant::Boolean(true)), -1.0);
     EXPECT_EQ(ToDouble(Variant::Boolean(false)), 0.0);
     EXPECT_EQ(ToDouble(Variant()), 0.0);

@@ -5,7 +5,7 @@
 namespace faultscope {
 namespace {
 
-TEST(FuncListTest, EntriesSplitAtTheirFirstThreeSeparators) {
+TEST(SavedFunctionsTest, EntriesSplitAtTheirFirstThreeSeparators) {
     const struct {
         const char* entry;
         SavedFunction info;
@@ -25,7 +25,7 @@ TEST(FuncListTest, EntriesSplitAtTheirFirstThreeSeparators) {
     }
 }
 
-TEST(FuncListTest, TheStoredListIsTheKeyedHexOfItsUtf8Text) {
+TEST(SavedFunctionsTest, TheStoredListIsTheKeyedHexOfItsUtf8Text) {
     // "A" is 0x41, XOR "W" 0x57 = 0x16; CR 0x0d XOR "q" 0x71 = 0x7c; LF 0x0a XOR "b" 0x62 = 0x68.
     EXPECT_EQ(EncodeFuncList({"A"}), "167c68");
     const QStringList latin = {"I0@S1+S2@@sum"};
@@ -39,7 +39,7 @@ TEST(FuncListTest, TheStoredListIsTheKeyedHexOfItsUtf8Text) {
     }
 }
 
-TEST(FuncListTest, SavingAFunctionJoinsItsLinesAndGuardsItsName) {
+TEST(SavedFunctionsTest, SavingAFunctionJoinsItsLinesAndGuardsItsName) {
     QStringList list = {"Sum@S1+S2@@"};
     EXPECT_EQ(SaveFunction(list, FunctionEditMode::iNew, "  Half  ", {" S1 ", "/2"}, {},
                            {"half", "of S1"}),

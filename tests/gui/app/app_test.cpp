@@ -100,8 +100,8 @@ TEST_F(AppTest, OpeningTheDemoShowsItsPanelsAndTheCursorAtTheTrigger) {
     EXPECT_TRUE(Part(w, "pnlTimeLine")->isVisible());
     RecordDocument* d = w->Document();
     ASSERT_TRUE(d->Loaded());
-    ASSERT_EQ(d->AnalogStrips()->ChtList().size(), 8u);
-    for (const AnalogStrip* strip : d->AnalogStrips()->ChtList()) {
+    ASSERT_EQ(d->AnalogStrips()->Strips().size(), 8u);
+    for (const AnalogStrip* strip : d->AnalogStrips()->Strips()) {
         EXPECT_EQ(strip->CursorPoint(), 200);  // sample 201 is at the trigger
         EXPECT_TRUE(strip->ReadoutText().startsWith("Y = ")) << strip->ReadoutText().toStdString();
     }
@@ -130,7 +130,7 @@ TEST(RecordTitle, NamesAreTrimmedAndTheFileNameEndsThem) {
 TEST_F(AppTest, AClickOnAStripMovesEveryCursorToTheNearestSample) {
     RecordWindow* w = Open(DemoRecord());
     RecordDocument* d = w->Document();
-    AnalogStrip* first = d->AnalogStrips()->ChtList()[0];
+    AnalogStrip* first = d->AnalogStrips()->Strips()[0];
     Chart* cht = first->Cht();
     const double x = 50.2;  // between samples at 50.0 and 50.5: the nearer is 50.0
     const QPoint pos(static_cast<int>(std::lround(cht->XToPixel(x))), cht->height() / 2);
@@ -138,7 +138,7 @@ TEST_F(AppTest, AClickOnAStripMovesEveryCursorToTheNearestSample) {
     QApplication::processEvents();
     const std::ptrdiff_t p = first->CursorPoint();
     EXPECT_NEAR(d->Record().data.xMs[p], x, 0.5);
-    for (const AnalogStrip* strip : d->AnalogStrips()->ChtList()) {
+    for (const AnalogStrip* strip : d->AnalogStrips()->Strips()) {
         EXPECT_EQ(strip->CursorPoint(), p);
     }
     const QString before = first->ReadoutText();
@@ -159,7 +159,7 @@ TEST_F(AppTest, ZoomCommandsChangeTheVisibleRanges) {
     const AmplitudeZoom full = d->AnalogStrips()->Zoom();
     Trigger("actYZoomIn");
     EXPECT_DOUBLE_EQ(d->AnalogStrips()->Zoom().max, full.max * 0.8);
-    EXPECT_DOUBLE_EQ(d->AnalogStrips()->ChtList()[3]->Cht()->LeftAxis()->Maximum(), full.max * 0.8);
+    EXPECT_DOUBLE_EQ(d->AnalogStrips()->Strips()[3]->Cht()->LeftAxis()->Maximum(), full.max * 0.8);
     // Ctrl+Alt+R resets the value zoom.
     QTest::keyClick(main_.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_DOUBLE_EQ(d->AnalogStrips()->Zoom().max, full.max);
@@ -173,7 +173,7 @@ TEST_F(AppTest, GapMarkersStayOutOfTheCommonValueRange) {
     // The largest current is 1000 A (raw 10000 × 0.1); the markers would give 999999.
     EXPECT_NEAR(zoom.fullMax, 1000, 1);
     EXPECT_NEAR(zoom.fullMin, -1000, 1);
-    for (const AnalogStrip* strip : w->Document()->AnalogStrips()->ChtList()) {
+    for (const AnalogStrip* strip : w->Document()->AnalogStrips()->Strips()) {
         EXPECT_NEAR(strip->Cht()->LeftAxis()->Maximum(), 1000, 1);
     }
 }
@@ -199,7 +199,7 @@ TEST_F(AppTest, EveryUnitGetsItsOwnRangeWithoutTheCommonScale) {
     RecordWindow* w = Open(GapMarkers());
     AnalogStripList* list = w->Document()->AnalogStrips();
     const auto maxOf = [list](std::size_t strip) {
-        return list->ChtList()[strip]->Cht()->LeftAxis()->Maximum();
+        return list->Strips()[strip]->Cht()->LeftAxis()->Maximum();
     };
     QAction* common = main_->Action("actYCommonScale");
     ASSERT_TRUE(common->isChecked());
@@ -219,17 +219,17 @@ TEST_F(AppTest, EveryUnitGetsItsOwnRangeWithoutTheCommonScale) {
     NewMain();
     EXPECT_FALSE(main_->Action("actYCommonScale")->isChecked());
     RecordWindow* again = Open(GapMarkers());
-    EXPECT_NEAR(again->Document()->AnalogStrips()->ChtList()[3]->Cht()->LeftAxis()->Maximum(), 60,
+    EXPECT_NEAR(again->Document()->AnalogStrips()->Strips()[3]->Cht()->LeftAxis()->Maximum(), 60,
                 0.1);
     main_->Action("actYCommonScale")->trigger();
-    EXPECT_NEAR(again->Document()->AnalogStrips()->ChtList()[3]->Cht()->LeftAxis()->Maximum(), 1000,
+    EXPECT_NEAR(again->Document()->AnalogStrips()->Strips()[3]->Cht()->LeftAxis()->Maximum(), 1000,
                 1);
 }
 
 TEST_F(AppTest, ArrowKeysStepTheCursorAndXZoomKeepsItInView) {
     RecordWindow* w = Open(DemoRecord());
     RecordDocument* d = w->Document();
-    QWidget* cht = d->AnalogStrips()->ChtList()[0]->Cht();
+    QWidget* cht = d->AnalogStrips()->Strips()[0]->Cht();
     ASSERT_EQ(d->CursorSample(), 200);
     const struct {
         Qt::Key key;
@@ -248,7 +248,7 @@ TEST_F(AppTest, ArrowKeysStepTheCursorAndXZoomKeepsItInView) {
     for (const auto& step : steps) {
         QTest::keyClick(cht, step.key, step.modifiers);
         EXPECT_EQ(d->CursorSample(), step.sample) << step.key;
-        EXPECT_EQ(d->AnalogStrips()->ChtList()[3]->CursorPoint(), step.sample);
+        EXPECT_EQ(d->AnalogStrips()->Strips()[3]->CursorPoint(), step.sample);
     }
     // The cursor at the record's start stays in view while zooming in about the middle.
     Axis* time = d->TimeLineView()->BottomAxis();
@@ -493,7 +493,7 @@ TEST_F(AppTest, HarmonicCommandsShowTheCurvesOnEveryStrip) {
     // The channels are analysed only when a curve is first asked for.
     EXPECT_EQ(w->Document()->Record().data.analog[0].harmonics.size(), 0U);
     Trigger("actACht3");
-    for (const AnalogStrip* strip : w->Document()->AnalogStrips()->ChtList()) {
+    for (const AnalogStrip* strip : w->Document()->AnalogStrips()->Strips()) {
         EXPECT_TRUE(strip->HarmonicVisible(3));
         EXPECT_FALSE(strip->HarmonicVisible(1));
         EXPECT_EQ(strip->SCurrent3()->size(), strip->Series()->size());
@@ -502,7 +502,7 @@ TEST_F(AppTest, HarmonicCommandsShowTheCurvesOnEveryStrip) {
     EXPECT_TRUE(main_->Action("actACht3")->isChecked());
     EXPECT_FALSE(main_->Action("actACht1")->isChecked());
     Trigger("actACht3");
-    EXPECT_FALSE(w->Document()->AnalogStrips()->ChtList()[0]->HarmonicVisible(3));
+    EXPECT_FALSE(w->Document()->AnalogStrips()->Strips()[0]->HarmonicVisible(3));
 }
 
 // Times that go back load, but cannot be analysed: asking for a curve then shows why.
@@ -552,7 +552,7 @@ TEST_F(AppTest, GripShareAndStripHeightsAreRemembered) {
     EXPECT_EQ(ini_->ReadInteger("AllOscillForm", "AFrameGeight", 0), 140);
 
     RecordWindow* again = Open(DemoRecord());
-    EXPECT_EQ(again->Document()->AnalogStrips()->ChtList()[1]->height(), 140);
+    EXPECT_EQ(again->Document()->AnalogStrips()->Strips()[1]->height(), 140);
     EXPECT_NEAR(Part(again, "pnlA")->height(), after, 2);
 }
 

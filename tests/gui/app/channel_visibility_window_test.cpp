@@ -125,7 +125,7 @@ bool Drag(QListWidget& from, const QString& text, DualListSide& to) {
     return to.DropFrom(data.get());
 }
 
-class ChlViewTest : public test::MainWindowFixture {
+class ChannelVisibilityWindowTest : public test::MainWindowFixture {
   protected:
     void SetUp() override {
         layout_.changing = kChanging;
@@ -171,7 +171,7 @@ class ChlViewTest : public test::MainWindowFixture {
     QString base_;
 };
 
-TEST_F(ChlViewTest, OpensOncePerRecordInsideTheRecordWindowAndGoesWithIt) {
+TEST_F(ChannelVisibilityWindowTest, OpensOncePerRecordInsideTheRecordWindowAndGoesWithIt) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Настройка видимости каналов");
@@ -199,18 +199,18 @@ TEST_F(ChlViewTest, OpensOncePerRecordInsideTheRecordWindowAndGoesWithIt) {
     EXPECT_TRUE(watch.isNull());
 }
 
-TEST_F(ChlViewTest, HidingChannelsHidesTheStripsAndKeepsTheViewForTheNextOpening) {
+TEST_F(ChannelVisibilityWindowTest, HidingChannelsHidesTheStripsAndKeepsTheViewForTheNextOpening) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     DualListBox& a = *dialog->lstDualA();
     ClickItem(*a.Left(), AName(1), Qt::NoModifier);
     ClickItem(*a.Left(), AName(5));
     QTest::mouseClick(a.BtnHide(), Qt::LeftButton);
-    EXPECT_TRUE(doc_->AnalogStrips()->ChtList()[1]->isHidden());
-    EXPECT_TRUE(doc_->AnalogStrips()->ChtList()[5]->isHidden());
+    EXPECT_TRUE(doc_->AnalogStrips()->Strips()[1]->isHidden());
+    EXPECT_TRUE(doc_->AnalogStrips()->Strips()[5]->isHidden());
     EXPECT_EQ(Texts(*a.Right()), QStringList({AName(1), AName(5)}));
     // The "AView" section names the shown strips in file order.
-    QStringList expected = VisibleNames(doc_->AnalogStrips()->ChtList());
+    QStringList expected = VisibleNames(doc_->AnalogStrips()->Strips());
     EXPECT_EQ(expected.size(), 38);
     EXPECT_EQ(LytSection("AView"), expected);
 
@@ -221,36 +221,36 @@ TEST_F(ChlViewTest, HidingChannelsHidesTheStripsAndKeepsTheViewForTheNextOpening
     QTest::mouseClick(d.BtnHide(), Qt::LeftButton);
     // Discrete lists stay in display order after a move.
     EXPECT_EQ(Texts(*d.Right()), QStringList({DName(2), DName(200)}));
-    EXPECT_TRUE(doc_->DiscreteStrips()->ChtList()[200]->isHidden());
-    const QStringList dExpected = VisibleNames(doc_->DiscreteStrips()->ChtList());
+    EXPECT_TRUE(doc_->DiscreteStrips()->Strips()[200]->isHidden());
+    const QStringList dExpected = VisibleNames(doc_->DiscreteStrips()->Strips());
     EXPECT_EQ(dExpected.size(), 298);
     EXPECT_EQ(LytSection("DView"), dExpected);
 
     CloseRecord();
     OpenLoaded(base_ + ".cfg");
-    EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->ChtList()), expected);
-    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->ChtList()), dExpected);
+    EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->Strips()), expected);
+    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()), dExpected);
     ChannelVisibilityWindow* reopened = ShowDialog();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Texts(*reopened->lstDualA()->Right()), QStringList({AName(1), AName(5)}));
 }
 
-TEST_F(ChlViewTest, HidingEveryAnalogChannelLeavesAnEmptyPanelAndTheTimeLine) {
+TEST_F(ChannelVisibilityWindowTest, HidingEveryAnalogChannelLeavesAnEmptyPanelAndTheTimeLine) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->lstDualA()->BtnHideAll(), Qt::LeftButton);
-    EXPECT_TRUE(VisibleNames(doc_->AnalogStrips()->ChtList()).isEmpty());
+    EXPECT_TRUE(VisibleNames(doc_->AnalogStrips()->Strips()).isEmpty());
     EXPECT_EQ(dialog->lstDualA()->Left()->count(), 0);
     EXPECT_FALSE(IniStore(base_ + ".lyt").SectionExists("AView"));
     EXPECT_TRUE(doc_->TimeLineView()->isVisible());
     EXPECT_TRUE(Part(window_, "pnlA")->isVisible());
 
     QTest::mouseClick(dialog->lstDualA()->BtnShowAll(), Qt::LeftButton);
-    EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->ChtList()).size(), 40);
+    EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->Strips()).size(), 40);
     EXPECT_EQ(LytSection("AView").size(), 40);
 }
 
-TEST_F(ChlViewTest, SortsByNameAndBackToFileOrderWithoutTouchingTheTemplate) {
+TEST_F(ChannelVisibilityWindowTest, SortsByNameAndBackToFileOrderWithoutTouchingTheTemplate) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     QStringList fileOrder;
@@ -272,7 +272,7 @@ TEST_F(ChlViewTest, SortsByNameAndBackToFileOrderWithoutTouchingTheTemplate) {
     QTest::mouseClick(dialog->rgSortA()->button(ChannelVisibilityWindow::kSortDefault),
                       Qt::LeftButton);
     EXPECT_EQ(Texts(*dialog->lstDualA()->Left()), fileOrder);
-    EXPECT_EQ(doc_->AnalogStrips()->DisplayList(), doc_->AnalogStrips()->ChtList());
+    EXPECT_EQ(doc_->AnalogStrips()->DisplayList(), doc_->AnalogStrips()->Strips());
 
     QTest::mouseClick(dialog->rgSortD()->button(ChannelVisibilityWindow::kSortByName),
                       Qt::LeftButton);
@@ -282,7 +282,7 @@ TEST_F(ChlViewTest, SortsByNameAndBackToFileOrderWithoutTouchingTheTemplate) {
                  std::invalid_argument);
 }
 
-TEST_F(ChlViewTest, OneHeightForAllStripsOfAKindAnalogNeverBelowFifty) {
+TEST_F(ChannelVisibilityWindowTest, OneHeightForAllStripsOfAKindAnalogNeverBelowFifty) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     struct Case {
@@ -293,7 +293,7 @@ TEST_F(ChlViewTest, OneHeightForAllStripsOfAKindAnalogNeverBelowFifty) {
         int discrete;        // expected discrete height, -1 unchanged
         bool enter = false;  // applied with Enter in the field instead of the button
     };
-    const int a0 = doc_->AnalogStrips()->ChtList().front()->height();
+    const int a0 = doc_->AnalogStrips()->Strips().front()->height();
     const Case cases[] = {
         {dialog->seA(), dialog->btnAHApply(), 30, 50, -1},
         {dialog->seA(), dialog->btnAHApply(), 120, 120, -1},
@@ -312,7 +312,7 @@ TEST_F(ChlViewTest, OneHeightForAllStripsOfAKindAnalogNeverBelowFifty) {
         }
         QApplication::processEvents();
         if (c.analog > 0) {
-            for (const AnalogStrip* strip : doc_->AnalogStrips()->ChtList()) {
+            for (const AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
                 EXPECT_EQ(strip->height(), c.analog);
             }
         }
@@ -326,7 +326,7 @@ TEST_F(ChlViewTest, OneHeightForAllStripsOfAKindAnalogNeverBelowFifty) {
     EXPECT_LE(dialog->seD()->value(), 999);
 }
 
-TEST_F(ChlViewTest, FilterNarrowsAListAndAllMovesWhatItShows) {
+TEST_F(ChannelVisibilityWindowTest, FilterNarrowsAListAndAllMovesWhatItShows) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     DualListBox& d = *dialog->lstDualD();
@@ -341,7 +341,7 @@ TEST_F(ChlViewTest, FilterNarrowsAListAndAllMovesWhatItShows) {
     EXPECT_EQ(d.Right()->count(), 9);
     EXPECT_EQ(d.Left()->count(), 291);
     QStringList hidden;
-    for (const DiscreteStrip* strip : doc_->DiscreteStrips()->ChtList()) {
+    for (const DiscreteStrip* strip : doc_->DiscreteStrips()->Strips()) {
         if (strip->isHidden()) {
             hidden << QString::fromStdString(strip->Info().ch_id);
         }
@@ -355,7 +355,7 @@ TEST_F(ChlViewTest, FilterNarrowsAListAndAllMovesWhatItShows) {
     EXPECT_EQ(ShownTexts(*d.Left()).size(), 291);
 }
 
-TEST_F(ChlViewTest, DoubleClickAndDragMoveItems) {
+TEST_F(ChannelVisibilityWindowTest, DoubleClickAndDragMoveItems) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     DualListBox& a = *dialog->lstDualA();
@@ -366,42 +366,42 @@ TEST_F(ChlViewTest, DoubleClickAndDragMoveItems) {
     QTest::mouseClick(a.Left()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(a.Left()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(Texts(*a.Right()), QStringList({AName(7)}));
-    EXPECT_TRUE(doc_->AnalogStrips()->ChtList()[7]->isHidden());
+    EXPECT_TRUE(doc_->AnalogStrips()->Strips()[7]->isHidden());
 
     // A drag of the selection from the hidden list dropped on the shown one.
     EXPECT_TRUE(Drag(*a.Right(), AName(7), *a.Left()));
     EXPECT_EQ(a.Right()->count(), 0);
-    EXPECT_FALSE(doc_->AnalogStrips()->ChtList()[7]->isHidden());
+    EXPECT_FALSE(doc_->AnalogStrips()->Strips()[7]->isHidden());
     EXPECT_EQ(LytSection("AView").size(), 40);
     // Dropped back on its own list, an item stays where it is.
     EXPECT_FALSE(Drag(*a.Left(), AName(3), *a.Left()));
     EXPECT_EQ(a.Right()->count(), 0);
 }
 
-TEST_F(ChlViewTest, OnlyChangedShowsExactlyTheDiscreteChannelsThatChange) {
+TEST_F(ChannelVisibilityWindowTest, OnlyChangedShowsExactlyTheDiscreteChannelsThatChange) {
     QStringList changing;
     for (int i : kChanging) {
         changing << DName(i);
     }
     // From the menu, without the window, and then from the window's button after showing all.
     Trigger("actDChangedOnly");
-    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->ChtList()), changing);
+    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()), changing);
     EXPECT_EQ(LytSection("DView"), changing);
 
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Texts(*dialog->lstDualD()->Left()), changing);
     QTest::mouseClick(dialog->lstDualD()->BtnShowAll(), Qt::LeftButton);
-    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->ChtList()).size(), 300);
+    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()).size(), 300);
     dialog->pgc()->setCurrentIndex(1);
     QTest::mouseClick(dialog->btnOnlyChanged(), Qt::LeftButton);
-    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->ChtList()), changing);
+    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()), changing);
     EXPECT_EQ(Texts(*dialog->lstDualD()->Left()), changing);
     EXPECT_EQ(dialog->lstDualD()->Right()->count(), 296);
     EXPECT_EQ(LytSection("DView"), changing);
 }
 
-TEST_F(ChlViewTest, TemplateOfOneRecordAppliesToAnotherWhoseNamesDifferInBrackets) {
+TEST_F(ChannelVisibilityWindowTest, TemplateOfOneRecordAppliesToAnotherWhoseNamesDifferInBrackets) {
     ChannelVisibilityWindow* first = ShowDialog();
     ASSERT_NE(first, nullptr);
     DualListBox& a = *first->lstDualA();
@@ -436,7 +436,7 @@ TEST_F(ChlViewTest, TemplateOfOneRecordAppliesToAnotherWhoseNamesDifferInBracket
     for (int i : {4, 12, 30}) {
         expected << QString::fromStdString(tools::WideAnalogName(other, i));
     }
-    EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->ChtList()), expected);
+    EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->Strips()), expected);
     // Both lists in display order after a template.
     EXPECT_EQ(Texts(*second->lstDualA()->Left()), expected);
     EXPECT_EQ(Texts(*second->lstDualA()->Right()).size(), 37);
@@ -445,11 +445,11 @@ TEST_F(ChlViewTest, TemplateOfOneRecordAppliesToAnotherWhoseNamesDifferInBracket
     // Names the record lacks are ignored.
     second->TemplateApply(ChannelVisibilityWindow::Strips::Discrete,
                           {DName(5).section(' ', 0, 0), "нет"});
-    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->ChtList()),
+    EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()),
               QStringList{QString::fromStdString(tools::WideDigitalName(other, 5))});
 }
 
-TEST_F(ChlViewTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReopening) {
+TEST_F(ChannelVisibilityWindowTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReopening) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->lstDualA()->BtnHideAll(), Qt::LeftButton);
@@ -463,7 +463,7 @@ TEST_F(ChlViewTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReopening) {
     EXPECT_EQ(rows[1]->palette().color(rows[1]->backgroundRole()), QColor(234, 234, 234));
     EXPECT_NE(rows[0]->palette().color(rows[0]->backgroundRole()), QColor(234, 234, 234));
 
-    AnalogStrip* strip = doc_->AnalogStrips()->ChtList()[0];
+    AnalogStrip* strip = doc_->AnalogStrips()->Strips()[0];
     const QColor initial = strip->Series()->Color();
     const QColor picked = ColorButton::StandardColors()[3] != initial
                               ? ColorButton::StandardColors()[3]
@@ -483,10 +483,10 @@ TEST_F(ChlViewTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReopening) {
 
     CloseRecord();
     OpenLoaded(base_ + ".cfg");
-    EXPECT_EQ(doc_->AnalogStrips()->ChtList()[0]->Series()->Color(), initial);
+    EXPECT_EQ(doc_->AnalogStrips()->Strips()[0]->Series()->Color(), initial);
 }
 
-TEST_F(ChlViewTest, RemembersTemplateFrameWidthsAndPlacementInsideTheRecordWindow) {
+TEST_F(ChannelVisibilityWindowTest, RemembersTemplateFrameWidthsAndPlacementInsideTheRecordWindow) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->ATemplateLst()->width(), 193);
@@ -515,7 +515,7 @@ TEST_F(ChlViewTest, RemembersTemplateFrameWidthsAndPlacementInsideTheRecordWindo
                                                          window_->height() - inside->height())));
 }
 
-TEST_F(ChlViewTest, CommandSitsInTheViewMenuAndItsButtonShowsNoToolTip) {
+TEST_F(ChannelVisibilityWindowTest, CommandSitsInTheViewMenuAndItsButtonShowsNoToolTip) {
     QAction* command = main_->Action("actChanelView");
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->text(), "Видимость каналов");

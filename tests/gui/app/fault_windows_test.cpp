@@ -47,12 +47,12 @@ class FaultWindowsTest : public test::MainWindowFixture {
     }
     double InFaultMs() const { return test::InceptionMs(scenario_) + 45.0; }
     void ClickCursor(double ms) {
-        Chart* cht = doc_->AnalogStrips()->ChtList()[0]->Cht();
+        Chart* cht = doc_->AnalogStrips()->Strips()[0]->Cht();
         QTest::mouseClick(cht, Qt::LeftButton, {}, QPoint(std::lround(cht->XToPixel(ms)), 30));
         QApplication::processEvents();
     }
     AnalogStrip* Strip(const QString& name) const {
-        for (AnalogStrip* strip : doc_->AnalogStrips()->ChtList()) {
+        for (AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
             if (QString::fromStdString(strip->Info().ch_id) == name) {
                 return strip;
             }

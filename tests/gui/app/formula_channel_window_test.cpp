@@ -161,12 +161,12 @@ class FormulaChannelWindowTest : public test::MainWindowFixture {
 TEST_F(FormulaChannelWindowTest, AZeroSequenceChannelIsMadeSavedAndBackAtTheNextOpening) {
     RecordDocument* doc = Open();
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->AnalogStrips()->ChtList().size(), 8u);
+    ASSERT_EQ(doc->AnalogStrips()->Strips().size(), 8u);
     CreateZeroSequence("I0");
     EXPECT_TRUE(messages_.texts.empty());
 
-    ASSERT_EQ(doc->AnalogStrips()->ChtList().size(), 9u);
-    const AnalogStrip* i0 = doc->AnalogStrips()->ChtList().back();
+    ASSERT_EQ(doc->AnalogStrips()->Strips().size(), 9u);
+    const AnalogStrip* i0 = doc->AnalogStrips()->Strips().back();
     EXPECT_EQ(i0->Info().ch_id, "I0");
     EXPECT_TRUE(i0->isVisible());
     const auto& analog = doc->Record().data.analog;
@@ -211,8 +211,8 @@ TEST_F(FormulaChannelWindowTest, AZeroSequenceChannelIsMadeSavedAndBackAtTheNext
     doc = Open();
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(messages_.texts.empty());
-    ASSERT_EQ(doc->AnalogStrips()->ChtList().size(), 9u);
-    const AnalogStrip* back = doc->AnalogStrips()->ChtList().back();
+    ASSERT_EQ(doc->AnalogStrips()->Strips().size(), 9u);
+    const AnalogStrip* back = doc->AnalogStrips()->Strips().back();
     EXPECT_EQ(back->Info().ch_id, "I0");
     EXPECT_EQ(back->Columns()->Values(), values);
     EXPECT_TRUE(back->isVisible());
@@ -253,7 +253,7 @@ TEST_F(FormulaChannelWindowTest, ASavedFunctionIsEditedAndDeletedInTheDialog) {
     });
     QTest::keyClick(main_.get(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     QApplication::processEvents();
-    EXPECT_EQ(doc->AnalogStrips()->ChtList().size(), 8u);
+    EXPECT_EQ(doc->AnalogStrips()->Strips().size(), 8u);
     const IniStore config(ini_->FileName());
     EXPECT_TRUE(config.ValueExists("frmCustomSeries", "FuncList"));
     EXPECT_EQ(DecodeFuncList(config.ReadString("frmCustomSeries", "FuncList")), QStringList());
@@ -299,8 +299,8 @@ TEST_F(FormulaChannelWindowTest, TheNewChannelHasTheUnitGivenForItAndKeepsItInTh
     });
     ClickToolBarButton();
     QApplication::processEvents();
-    ASSERT_EQ(doc->AnalogStrips()->ChtList().size(), 9u);
-    EXPECT_EQ(doc->AnalogStrips()->ChtList().back()->Info().uu, "Ом");
+    ASSERT_EQ(doc->AnalogStrips()->Strips().size(), 9u);
+    EXPECT_EQ(doc->AnalogStrips()->Strips().back()->Info().uu, "Ом");
     EXPECT_EQ(IniStore(LytPath()).ReadString("Z", "uu"), "Ом");
 }
 
@@ -317,7 +317,7 @@ TEST_F(FormulaChannelWindowTest, AFormulaThatFailsPartWayLeavesNothingBehind) {
     QApplication::processEvents();
     EXPECT_EQ(messages_.texts, std::vector<QString>({"Нельзя взять корень из отрицательного числа.",
                                                      "График не создан."}));
-    EXPECT_EQ(doc->AnalogStrips()->ChtList().size(), 8u);
+    EXPECT_EQ(doc->AnalogStrips()->Strips().size(), 8u);
     EXPECT_EQ(doc->Session().FormulaChannels().size(), 0u);
     EXPECT_FALSE(QFile::exists(LytPath()));
 }
@@ -352,9 +352,9 @@ TEST_F(FormulaChannelWindowTest, AFormulaReadsTheSourcesHarmonicsThoughTheWindow
     main_->Action("actAddCustomSeries")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();
-    ASSERT_EQ(doc->AnalogStrips()->ChtList().size(), 9u);
+    ASSERT_EQ(doc->AnalogStrips()->Strips().size(), 9u);
     const AnalogColumns& ia = doc->Record().data.analog[0];
-    const AnalogColumns* made = doc->AnalogStrips()->ChtList().back()->Columns();
+    const AnalogColumns* made = doc->AnalogStrips()->Strips().back()->Columns();
     // The formula read the fundamental in double; the curves' columns are still not needed.
     ASSERT_EQ(ia.fundamental.size(), ia.size());
     EXPECT_EQ(ia.harmonics.size(), 0U);
@@ -373,7 +373,7 @@ TEST_F(FormulaChannelWindowTest, AReadOnlyFolderOpensWithOneWarningAndStillMakes
     EXPECT_EQ(messages_.texts[0], ReadOnlyTemplateWarning(LytPath()));
     CreateZeroSequence("I0");
     EXPECT_EQ(messages_.texts.size(), 1u);
-    EXPECT_EQ(doc->AnalogStrips()->ChtList().size(), 9u);
+    EXPECT_EQ(doc->AnalogStrips()->Strips().size(), 9u);
     EXPECT_FALSE(QFile::exists(LytPath()));
 }
 
@@ -390,7 +390,7 @@ TEST_F(FormulaChannelWindowTest, ATemplateWithABrokenSectionAndCommaDecimalsOpen
     RecordDocument* doc = Open();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(messages_.texts, std::vector<QString>({"График Chart_Bad не создан"}));
-    const auto& strips = doc->AnalogStrips()->ChtList();
+    const auto& strips = doc->AnalogStrips()->Strips();
     ASSERT_EQ(strips.size(), 9u);
     EXPECT_DOUBLE_EQ(strips.back()->Info().a, 0.5);
     EXPECT_DOUBLE_EQ(strips.back()->Info().b, 0.25);

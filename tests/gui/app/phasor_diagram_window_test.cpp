@@ -35,7 +35,7 @@
 namespace faultscope {
 namespace {
 
-class DiagramTest : public test::MainWindowFixture {
+class PhasorDiagramWindowTest : public test::MainWindowFixture {
   protected:
     QString RecordToOpen() const override { return test::DemoRecord(); }
     PhasorDiagram* Open(const char* action = "actRoundOscil") {
@@ -45,14 +45,14 @@ class DiagramTest : public test::MainWindowFixture {
         return doc_->PhasorDiagrams().back();
     }
     void ClickStrip(double ms) {
-        Chart* cht = doc_->AnalogStrips()->ChtList()[0]->Cht();
+        Chart* cht = doc_->AnalogStrips()->Strips()[0]->Cht();
         QTest::mouseClick(cht, Qt::LeftButton, {}, QPoint(std::lround(cht->XToPixel(ms)), 30));
     }
     // Each arrow is the RMS of the fundamental at the cursor in the direction of its angle,
     // scaled so that the largest of its kind (the demo's currents in A, voltages in kV) is as
     // long as the largest of all.
     void ExpectArrowsAtCursor(const PhasorDiagram& d, bool rms = true) {
-        const auto& strips = doc_->AnalogStrips()->ChtList();
+        const auto& strips = doc_->AnalogStrips()->Strips();
         const auto& arrows = d.SArrow()->Arrows();
         ASSERT_EQ(arrows.size(), strips.size());
         std::map<QuantityKind, double> kindMax;
@@ -76,14 +76,14 @@ class DiagramTest : public test::MainWindowFixture {
     }
 };
 
-TEST_F(DiagramTest, ADiagramFollowsTheCursorWhileItsBoxIsTicked) {
+TEST_F(PhasorDiagramWindowTest, ADiagramFollowsTheCursorWhileItsBoxIsTicked) {
     PhasorDiagram* d = Open();
     // The caption names the record the diagram belongs to.
     EXPECT_EQ(d->windowTitle(), "Круговая диаграмма — " + window_->windowTitle());
-    EXPECT_EQ(d->Items().size(), doc_->AnalogStrips()->ChtList().size());
+    EXPECT_EQ(d->Items().size(), doc_->AnalogStrips()->Strips().size());
     ExpectArrowsAtCursor(*d);
     ClickStrip(30.0);
-    ASSERT_NEAR(doc_->AnalogStrips()->ChtList()[0]->Cursor()->Value(), 30.0, 0.5);
+    ASSERT_NEAR(doc_->AnalogStrips()->Strips()[0]->Cursor()->Value(), 30.0, 0.5);
     ExpectArrowsAtCursor(*d);
     EXPECT_EQ(d->PnlT()->text(), "T=30.0");
     // The scale is the longest arrow.
@@ -104,7 +104,7 @@ TEST_F(DiagramTest, ADiagramFollowsTheCursorWhileItsBoxIsTicked) {
     EXPECT_EQ(d->PnlT()->text(), "T=120.0");
 }
 
-TEST_F(DiagramTest, InstantaneousDiagramsAndClosingOneOfSeveral) {
+TEST_F(PhasorDiagramWindowTest, InstantaneousDiagramsAndClosingOneOfSeveral) {
     PhasorDiagram* rms = Open();
     PhasorDiagram* values = Open("actRoundOscilCurentValue");
     ClickStrip(10.0);
@@ -118,7 +118,7 @@ TEST_F(DiagramTest, InstantaneousDiagramsAndClosingOneOfSeveral) {
     ExpectArrowsAtCursor(*rms, true);
 }
 
-TEST_F(DiagramTest, CtrlAltROnlyResetsTheValueZoom) {
+TEST_F(PhasorDiagramWindowTest, CtrlAltROnlyResetsTheValueZoom) {
     Trigger("actYZoomIn");
     const double zoomed = doc_->AnalogStrips()->Zoom().max;
     QTest::keyClick(main_.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
@@ -129,8 +129,8 @@ TEST_F(DiagramTest, CtrlAltROnlyResetsTheValueZoom) {
               main_->Action("actRoundOscilCurentValue"));
 }
 
-TEST_F(DiagramTest, NoShownChannelIsToldAndOpensNothing) {
-    for (AnalogStrip* strip : doc_->AnalogStrips()->ChtList()) {
+TEST_F(PhasorDiagramWindowTest, NoShownChannelIsToldAndOpensNothing) {
+    for (AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
         strip->hide();
     }
     Trigger("actRoundOscil");
@@ -139,9 +139,9 @@ TEST_F(DiagramTest, NoShownChannelIsToldAndOpensNothing) {
     EXPECT_EQ(messages_.texts.front(), "Не выбрано не одного канала");
 }
 
-TEST_F(DiagramTest, RebuiltWithNoShownChannelItIsToldAndCloses) {
+TEST_F(PhasorDiagramWindowTest, RebuiltWithNoShownChannelItIsToldAndCloses) {
     PhasorDiagram* d = Open();
-    for (AnalogStrip* strip : doc_->AnalogStrips()->ChtList()) {
+    for (AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
         strip->hide();
     }
     d->ImgUpdate()->click();
@@ -151,7 +151,7 @@ TEST_F(DiagramTest, RebuiltWithNoShownChannelItIsToldAndCloses) {
     EXPECT_EQ(messages_.texts.front(), "Не выбрано не одного канала");
 }
 
-TEST_F(DiagramTest, TheLegendNamesUnitsAndShowsWholeValues) {
+TEST_F(PhasorDiagramWindowTest, TheLegendNamesUnitsAndShowsWholeValues) {
     PhasorDiagram* d = Open();
     d->resize(437, 300);
     QApplication::processEvents();
@@ -169,7 +169,7 @@ TEST_F(DiagramTest, TheLegendNamesUnitsAndShowsWholeValues) {
     }
 }
 
-TEST_F(DiagramTest, ToolWindowsOpenOverTheirRecordAndHideWhileAnotherIsActive) {
+TEST_F(PhasorDiagramWindowTest, ToolWindowsOpenOverTheirRecordAndHideWhileAnotherIsActive) {
     PhasorDiagram* first = Open();
     PhasorDiagram* second = Open();
     const QRect screen = window_->screen()->availableGeometry();
@@ -205,7 +205,7 @@ TEST_F(DiagramTest, ToolWindowsOpenOverTheirRecordAndHideWhileAnotherIsActive) {
     EXPECT_FALSE(first->isVisible());
 }
 
-TEST_F(DiagramTest, CtrlCPutsThePictureOnTheClipboard) {
+TEST_F(PhasorDiagramWindowTest, CtrlCPutsThePictureOnTheClipboard) {
     PhasorDiagram* d = Open();
     QApplication::clipboard()->clear();
     d->activateWindow();
@@ -215,10 +215,10 @@ TEST_F(DiagramTest, CtrlCPutsThePictureOnTheClipboard) {
     EXPECT_EQ(image.size(), d->grab().size());
 }
 
-class ZoneTest : public DiagramTest {
+class ZoneDialogTest : public PhasorDiagramWindowTest {
   protected:
     void SetUp() override {
-        DiagramTest::SetUp();
+        PhasorDiagramWindowTest::SetUp();
         diagram_ = Open();
         diagram_->ImgAdd()->click();
         dialog_ = ZoneDialogOf(diagram_);
@@ -238,7 +238,7 @@ class ZoneTest : public DiagramTest {
     }
     std::vector<ZonePoint> Drawn() const {
         std::vector<ZonePoint> points;
-        for (const QPointF& p : diagram_->SLine()->Points()) {
+        for (const QPointF& p : diagram_->PolygonSeries()->Points()) {
             points.push_back({p.x(), p.y()});
         }
         return points;
@@ -249,24 +249,25 @@ class ZoneTest : public DiagramTest {
     QString chosen_;
 };
 
-TEST_F(ZoneTest, EachTypeDrawsThePointsOfItsFormulaAndTheDiagramFitsThem) {
+TEST_F(ZoneDialogTest, EachTypeDrawsThePointsOfItsFormulaAndTheDiagramFitsThem) {
     EXPECT_EQ(dialog_->windowTitle(), "Добавить — " + window_->windowTitle());
     diagram_->ImgAdd()->click();  // the same dialog again
     EXPECT_EQ(ZoneDialogOf(diagram_), dialog_);
     const double phasors = diagram_->GetMaxValue();
     const double z = 2.0 * phasors;
     dialog_->CbbType()->setCurrentIndex(0);
-    EXPECT_TRUE(diagram_->SOZ_DZ()->Points().empty());  // choosing a type alone draws nothing
+    EXPECT_TRUE(diagram_->ZoneSeries()->Points().empty());  // choosing a type alone draws nothing
     Type(dialog_->Field("seZWork"), std::round(z));
     const Zone circle = ComputeZone(ZoneType::Circle, {.zWork = std::round(z)});
-    ASSERT_EQ(diagram_->SOZ_DZ()->Points().size(), 3591u);
+    ASSERT_EQ(diagram_->ZoneSeries()->Points().size(), 3591u);
     for (std::size_t i = 0; i < circle.zone.size(); i += 500) {
-        EXPECT_EQ(diagram_->SOZ_DZ()->Points()[i].at, QPointF(circle.zone[i].x, circle.zone[i].y));
-        EXPECT_EQ(diagram_->SOZ_DZ_Off()->Points()[i].at,
+        EXPECT_EQ(diagram_->ZoneSeries()->Points()[i].at,
+                  QPointF(circle.zone[i].x, circle.zone[i].y));
+        EXPECT_EQ(diagram_->ZoneDropOffSeries()->Points()[i].at,
                   QPointF(circle.zoneOff[i].x, circle.zoneOff[i].y));
     }
-    EXPECT_EQ(diagram_->SOZ_DZ()->Points()[0].color, QColor(255, 0, 0));
-    EXPECT_EQ(diagram_->SOZ_DZ_Off()->Points()[0].color, QColor(0, 128, 0));
+    EXPECT_EQ(diagram_->ZoneSeries()->Points()[0].color, QColor(255, 0, 0));
+    EXPECT_EQ(diagram_->ZoneDropOffSeries()->Points()[0].color, QColor(0, 128, 0));
     EXPECT_NEAR(diagram_->Cht()->LeftAxis()->Maximum(), 1.1 * ZoneScale(circle.zone), 1e-9 * z);
 
     dialog_->CbbType()->setCurrentIndex(2);
@@ -274,20 +275,20 @@ TEST_F(ZoneTest, EachTypeDrawsThePointsOfItsFormulaAndTheDiagramFitsThem) {
     Type(dialog_->Field("seRpr"), 10.0);
     Type(dialog_->Field("seXy"), 10.0);
     const Zone polygon = ComputeZone(ZoneType::Polygon, {.rpr = 10, .fpr = 60, .xy = 10});
-    ASSERT_EQ(diagram_->SOZ_DZ()->Points().size(), 3591u);
-    EXPECT_EQ(diagram_->SOZ_DZ()->Points()[3000].at,
+    ASSERT_EQ(diagram_->ZoneSeries()->Points().size(), 3591u);
+    EXPECT_EQ(diagram_->ZoneSeries()->Points()[3000].at,
               QPointF(polygon.zone[3000].x, polygon.zone[3000].y));
     // A small zone leaves the scale to the phasors.
     EXPECT_NEAR(diagram_->Cht()->LeftAxis()->Maximum(), 1.1 * phasors, 1e-9 * phasors);
 
     dialog_->CbbType()->setCurrentIndex(1);
     Type(dialog_->Field("seK"), 0.0);
-    EXPECT_TRUE(diagram_->SOZ_DZ()->Points().empty());
+    EXPECT_TRUE(diagram_->ZoneSeries()->Points().empty());
     EXPECT_TRUE(dialog_->LblError()->isVisibleTo(dialog_));
     EXPECT_TRUE(dialog_->LblError()->text().contains("K"));
 }
 
-TEST_F(ZoneTest, EnterInAFieldAppliesAndNeverAsksForAFile) {
+TEST_F(ZoneDialogTest, EnterInAFieldAppliesAndNeverAsksForAFile) {
     int asked = 0;
     dialog_->SetFileChooser([&asked](QWidget*, bool) {
         ++asked;
@@ -298,10 +299,10 @@ TEST_F(ZoneTest, EnterInAFieldAppliesAndNeverAsksForAFile) {
     dialog_->CbbType()->setCurrentIndex(0);
     Type(dialog_->Field("seZWork"), 50.0);
     EXPECT_EQ(asked, 0);
-    EXPECT_FALSE(diagram_->SOZ_DZ()->Points().empty());
+    EXPECT_FALSE(diagram_->ZoneSeries()->Points().empty());
 }
 
-TEST_F(ZoneTest, PointNumbersStopAtTheLargestIntInsteadOfOverflowing) {
+TEST_F(ZoneDialogTest, PointNumbersStopAtTheLargestIntInsteadOfOverflowing) {
     QFile file(dir_.filePath("last.json"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"FDBS": {"points": [{"N": 2147483645, "X": 1, "Y": 2}]}})");
@@ -318,7 +319,7 @@ TEST_F(ZoneTest, PointNumbersStopAtTheLargestIntInsteadOfOverflowing) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(ZoneTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
+TEST_F(ZoneDialogTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
     AddRow(1, 1);
     AddRow(2, 2);
     AddRow(3, 3);
@@ -331,8 +332,8 @@ TEST_F(ZoneTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
     // A new dialog starts empty; the old one took its polygon away with it.
     dialog_->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(diagram_->SLine()->Points().empty());
-    EXPECT_FALSE(diagram_->SOZ_DZ() == nullptr);
+    EXPECT_TRUE(diagram_->PolygonSeries()->Points().empty());
+    EXPECT_FALSE(diagram_->ZoneSeries() == nullptr);
     diagram_->ImgAdd()->click();
     dialog_ = ZoneDialogOf(diagram_);
     ASSERT_NE(dialog_, nullptr);
@@ -355,7 +356,7 @@ TEST_F(ZoneTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(dialog_->Rows(), before);
     // Cancelling the file choice still redraws the polygon.
-    diagram_->SLine()->Clear();
+    diagram_->PolygonSeries()->Clear();
     chosen_.clear();
     dialog_->BtnLoad()->click();
     EXPECT_EQ(Drawn().size(), before.size() + 1);

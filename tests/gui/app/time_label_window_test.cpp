@@ -105,13 +105,13 @@ TEST_F(TimeLabelTest, TheCommandAddsUpToSixLabelsSpanningTheVisibleRangeOnEveryC
     EXPECT_EQ(first->LblDelta()->Text(), Delta(499.5));
     // Every analog and discrete strip and the time line carry a copy of both lines per label.
     EXPECT_EQ(CopiesOn(doc_->TimeLineView()->Cht()), 12);
-    for (const AnalogStrip* strip : doc_->AnalogStrips()->ChtList()) {
+    for (const AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
         EXPECT_EQ(CopiesOn(strip->Cht()), 12);
     }
     for (const DiscreteStrip* strip : doc_->DiscreteStrips()->DisplayList()) {
         EXPECT_EQ(CopiesOn(strip->Cht()), 12);
     }
-    EXPECT_EQ(first->LeftLines().size(), 1 + doc_->AnalogStrips()->ChtList().size() +
+    EXPECT_EQ(first->LeftLines().size(), 1 + doc_->AnalogStrips()->Strips().size() +
                                              doc_->DiscreteStrips()->DisplayList().size());
 }
 
@@ -189,7 +189,7 @@ TEST_F(TimeLabelTest, AZoomKeepsTheTimesAndCutsTheBarAtTheVisibleEnd) {
 
 TEST_F(TimeLabelTest, TheCursorLineFollowsAClickOnAStrip) {
     TimeLabel* label = Add();
-    Chart* cht = doc_->AnalogStrips()->ChtList()[0]->Cht();
+    Chart* cht = doc_->AnalogStrips()->Strips()[0]->Cht();
     QTest::mouseClick(cht, Qt::LeftButton, {}, QPoint(std::lround(cht->XToPixel(123.4)), 20));
     EXPECT_EQ(label->Cursor()->Value(), doc_->TimeLineView()->CursorValue());
     EXPECT_NEAR(label->Cursor()->Value(), 123.4, kStep);
@@ -220,7 +220,7 @@ TEST_F(TimeLabelTest, ClosingReturnsTheColourShrinksAndFinallyHidesThePanel) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(doc_->TimeLabels()->List().empty());
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(CopiesOn(doc_->AnalogStrips()->ChtList()[0]->Cht()), 0);
+    EXPECT_EQ(CopiesOn(doc_->AnalogStrips()->Strips()[0]->Cht()), 0);
 }
 
 TEST_F(TimeLabelTest, ThePanelGripStaysBetweenItsGripAndTheLabels) {

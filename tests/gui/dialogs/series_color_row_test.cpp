@@ -44,7 +44,7 @@ int CountPixels(const QImage& image, QColor color) {
     return count;
 }
 
-class SeriesColorItemTest : public ::testing::Test {
+class SeriesColorRowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         time_.SetRange(0.0, 40.0);
@@ -104,7 +104,7 @@ class SeriesColorItemTest : public ::testing::Test {
     AnalogColumns columns_;
 };
 
-TEST_F(SeriesColorItemTest, ARowShowsTheChannelAndItsCurveColour) {
+TEST_F(SeriesColorRowTest, ARowShowsTheChannelAndItsCurveColour) {
     const auto strip = MakeStrip(7, "Ia (ВЛ-110)", "A");
     SeriesColorRow row;
     row.resize(300, 40);
@@ -123,7 +123,7 @@ TEST_F(SeriesColorItemTest, ARowShowsTheChannelAndItsCurveColour) {
     EXPECT_EQ(label.center().y(), row.pnl()->rect().center().y());
 }
 
-TEST_F(SeriesColorItemTest, APickedColourRecoloursTheStripAtOnce) {
+TEST_F(SeriesColorRowTest, APickedColourRecoloursTheStripAtOnce) {
     const auto strip = MakeStrip(1, "Ia", "A");
     const QColor yellow(255, 255, 0);
     const QColor blue(0, 0, 255);
@@ -155,7 +155,7 @@ TEST_F(SeriesColorItemTest, APickedColourRecoloursTheStripAtOnce) {
     EXPECT_EQ(rows.AddColorItem(strip.get())->btnColor()->Color(), own);
 }
 
-TEST_F(SeriesColorItemTest, RowsStackFromTheTopAndEverySecondIsLightGrey) {
+TEST_F(SeriesColorRowTest, RowsStackFromTheTopAndEverySecondIsLightGrey) {
     std::vector<std::unique_ptr<AnalogStrip>> strips;
     SeriesColorRows rows;
     rows.resize(300, 200);

@@ -53,7 +53,7 @@ void NameTemplate(const QString& name) {
     });
 }
 
-class TemplateListFrameTest : public ::testing::Test {
+class VisibilityTemplatePanelTest : public ::testing::Test {
   protected:
     void TearDown() override { frame_.reset(); }
 
@@ -111,7 +111,7 @@ class TemplateListFrameTest : public ::testing::Test {
     std::vector<test::RecordedMessages::Message>& messages_ = recorded_.shown;
 };
 
-TEST_F(TemplateListFrameTest, ShowsItsGroupAndThreeHintedButtons) {
+TEST_F(VisibilityTemplatePanelTest, ShowsItsGroupAndThreeHintedButtons) {
     WriteIni("[ATemplateLst]\nЛиния=Ia|Ib|Ic|\nШины=Ua|Ub|Uc|\n");
     MakeFrame();
     Shoot(frame_.get(), "template_list");
@@ -132,7 +132,7 @@ TEST_F(TemplateListFrameTest, ShowsItsGroupAndThreeHintedButtons) {
     EXPECT_EQ(frame_->lst()->count(), 2);
 }
 
-TEST_F(TemplateListFrameTest, AddingWritesTheVisibleNamesAndReplacesATemplateOfTheSameName) {
+TEST_F(VisibilityTemplatePanelTest, AddingWritesTheVisibleNamesAndReplacesATemplateOfTheSameName) {
     WriteIni("[ATemplateLst]\nСтарый=Ua|\n");
     MakeFrame();
     visible_ = {"Ia", "", "Ib"};
@@ -151,7 +151,7 @@ TEST_F(TemplateListFrameTest, AddingWritesTheVisibleNamesAndReplacesATemplateOfT
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(TemplateListFrameTest, ApplyingSplitsTheValueAtEveryBar) {
+TEST_F(VisibilityTemplatePanelTest, ApplyingSplitsTheValueAtEveryBar) {
     WriteIni("[ATemplateLst]\nT1=Ia|Ib|\nПусто=\n[DTemplateLst]\nD=Q1|\n");
     MakeFrame();
     EXPECT_EQ(Names(), QStringList({"T1", "Пусто"}));
@@ -170,7 +170,7 @@ TEST_F(TemplateListFrameTest, ApplyingSplitsTheValueAtEveryBar) {
     EXPECT_EQ(Names(), QStringList({"D"}));
 }
 
-TEST_F(TemplateListFrameTest, DeletingAsksFirstAndRemovesTheLineFromTheFile) {
+TEST_F(VisibilityTemplatePanelTest, DeletingAsksFirstAndRemovesTheLineFromTheFile) {
     WriteIni("[ATemplateLst]\nT1=Ia|\nT2=Ib|\n");
     MakeFrame();
     ClickItem(0);
@@ -192,7 +192,7 @@ TEST_F(TemplateListFrameTest, DeletingAsksFirstAndRemovesTheLineFromTheFile) {
     EXPECT_TRUE(IniText().contains("T2=Ib|"));
 }
 
-TEST_F(TemplateListFrameTest, TheNameDialogStaysOpenUntilTheNameIsUsable) {
+TEST_F(VisibilityTemplatePanelTest, TheNameDialogStaysOpenUntilTheNameIsUsable) {
     MakeFrame();
     visible_ = {"Ia"};
     bool stayedOpen = false;
@@ -219,7 +219,7 @@ TEST_F(TemplateListFrameTest, TheNameDialogStaysOpenUntilTheNameIsUsable) {
     EXPECT_FALSE(QFile::exists(IniPath()));
 }
 
-TEST_F(TemplateListFrameTest, WithoutVisibleChannelsNothingIsAskedOrWritten) {
+TEST_F(VisibilityTemplatePanelTest, WithoutVisibleChannelsNothingIsAskedOrWritten) {
     MakeFrame();
     Click(frame_->btnAdd());
     ASSERT_EQ(messages_.size(), 1U);
@@ -230,7 +230,7 @@ TEST_F(TemplateListFrameTest, WithoutVisibleChannelsNothingIsAskedOrWritten) {
     EXPECT_FALSE(QFile::exists(IniPath()));
 }
 
-TEST_F(TemplateListFrameTest, BarsAndAtSignsInNamesSurviveTheFile) {
+TEST_F(VisibilityTemplatePanelTest, BarsAndAtSignsInNamesSurviveTheFile) {
     MakeFrame();
     visible_ = {"A|B", "C@D", "E\\F"};
     NameTemplate("x|y@z");
@@ -243,7 +243,7 @@ TEST_F(TemplateListFrameTest, BarsAndAtSignsInNamesSurviveTheFile) {
     EXPECT_EQ(applied_[0], QStringList({"A|B", "C@D", "E\\F", ""}));
 }
 
-TEST_F(TemplateListFrameTest, AFileThatCannotBeWrittenIsReportedAndTheTemplateKept) {
+TEST_F(VisibilityTemplatePanelTest, AFileThatCannotBeWrittenIsReportedAndTheTemplateKept) {
     MakeFrame();
     visible_ = {"Ia"};
     {
@@ -264,7 +264,7 @@ TEST_F(TemplateListFrameTest, AFileThatCannotBeWrittenIsReportedAndTheTemplateKe
 // A template made on one record applies to another whose channel names differ only in their
 // bracketed parts, as the channel dialog wires the frame: it keeps the cut names of the visible
 // items and shows the items the names match.
-TEST_F(TemplateListFrameTest, ATemplateFromOneRecordShowsTheSameChannelsOfAnother) {
+TEST_F(VisibilityTemplatePanelTest, ATemplateFromOneRecordShowsTheSameChannelsOfAnother) {
     MakeFrame();
     const QStringList first = {"Ia (ВЛ-220)", "Ib (ВЛ-220)", "Ic (ВЛ-220)"};
     for (const QString& item : {first[0], first[2]}) {

@@ -27,7 +27,7 @@ std::vector<std::string> Ids(const std::vector<AnalogStrip*>& strips) {
     return ids;
 }
 
-struct AnalogList : ::testing::Test {
+struct AnalogStripListTest : ::testing::Test {
     Axis time;
     AnalogStripList* list = new AnalogStripList;
     test::ListWindow shown{list, QSize(1234, 400)};
@@ -35,7 +35,7 @@ struct AnalogList : ::testing::Test {
     void SetUp() override { time.SetRange(0.0, 10.0); }
 };
 
-TEST_F(AnalogList, AmplitudeZoomActsOnEveryStrip) {
+TEST_F(AnalogStripListTest, AmplitudeZoomActsOnEveryStrip) {
     const struct {
         std::vector<double> first, second;
         std::vector<const char*> steps;
@@ -67,42 +67,42 @@ TEST_F(AnalogList, AmplitudeZoomActsOnEveryStrip) {
                 zoomed.YZoomReset();
             }
         }
-        for (const AnalogStrip* strip : zoomed.ChtList()) {
+        for (const AnalogStrip* strip : zoomed.Strips()) {
             EXPECT_NEAR(strip->Cht()->LeftAxis()->Minimum(), item.min, 1e-9);
             EXPECT_NEAR(strip->Cht()->LeftAxis()->Maximum(), item.max, 1e-9);
         }
     }
 }
 
-TEST_F(AnalogList, ARangeBeyondTheCurrentOneReachesEveryAxis) {
+TEST_F(AnalogStripListTest, ARangeBeyondTheCurrentOneReachesEveryAxis) {
     const std::vector<AnalogChannel> channels = {test::MakeAnalogChannel(1, "Ia"),
                                                  test::MakeAnalogChannel(2, "Ib")};
     list->AddCharts(channels, &time, 50.0, 100);
     for (const auto& [min, max] : {std::pair{200.0, 300.0}, std::pair{-300.0, -200.0}}) {
         list->SetYMinMaxCht(min, max);
-        for (const AnalogStrip* strip : list->ChtList()) {
+        for (const AnalogStrip* strip : list->Strips()) {
             EXPECT_EQ(strip->Cht()->LeftAxis()->Minimum(), min);
             EXPECT_EQ(strip->Cht()->LeftAxis()->Maximum(), max);
         }
     }
 }
 
-TEST_F(AnalogList, AReserveChannelHasAHiddenStripThatTakesNoRoom) {
+TEST_F(AnalogStripListTest, AReserveChannelHasAHiddenStripThatTakesNoRoom) {
     const std::vector<AnalogChannel> channels = {test::MakeAnalogChannel(1, "Ia"),
                                                  test::MakeAnalogChannel(2, "R", "", true),
                                                  test::MakeAnalogChannel(3, "Ic")};
     list->AddCharts(channels, &time, 50.0, 80);
     ASSERT_TRUE(shown.Show());
-    ASSERT_EQ(list->ChtList().size(), 3u);
-    EXPECT_EQ(list->DisplayList(), list->ChtList());
-    const AnalogStrip* reserve = list->ChtList()[1];
+    ASSERT_EQ(list->Strips().size(), 3u);
+    EXPECT_EQ(list->DisplayList(), list->Strips());
+    const AnalogStrip* reserve = list->Strips()[1];
     EXPECT_FALSE(reserve->isVisible());
-    EXPECT_EQ(list->ChtList()[0]->geometry(), QRect(0, 0, 1234 - 16, 80));
-    EXPECT_EQ(list->ChtList()[2]->geometry().top(), 80);
+    EXPECT_EQ(list->Strips()[0]->geometry(), QRect(0, 0, 1234 - 16, 80));
+    EXPECT_EQ(list->Strips()[2]->geometry().top(), 80);
     EXPECT_EQ(reserve->objectName(), QStringLiteral("frmA2"));
 }
 
-TEST_F(AnalogList, SortingOrdersTheStripsByIdentifier) {
+TEST_F(AnalogStripListTest, SortingOrdersTheStripsByIdentifier) {
     const std::vector<AnalogChannel> channels = {test::MakeAnalogChannel(1, "Ib"),
                                                  test::MakeAnalogChannel(2, "Ia"),
                                                  test::MakeAnalogChannel(3, "IA")};
@@ -125,11 +125,11 @@ TEST_F(AnalogList, SortingOrdersTheStripsByIdentifier) {
     list->RestackStrips();
     QApplication::processEvents();
     EXPECT_EQ(Ids(list->DisplayList()), (std::vector<std::string>{"Ib", "Ia", "IA"}));
-    EXPECT_EQ(list->ChtList()[2]->y(), 120);
-    EXPECT_EQ(list->ChtList()[2]->Tag(), 2);
+    EXPECT_EQ(list->Strips()[2]->y(), 120);
+    EXPECT_EQ(list->Strips()[2]->Tag(), 2);
 }
 
-TEST_F(AnalogList, AFormulaChannelGetsAStripOfItsOwn) {
+TEST_F(AnalogStripListTest, AFormulaChannelGetsAStripOfItsOwn) {
     const std::vector<AnalogChannel> channels = {test::MakeAnalogChannel(3, "Ib"),
                                                  test::MakeAnalogChannel(4, "Ia")};
     list->AddCharts(channels, &time, 50.0, 60);
@@ -147,18 +147,18 @@ TEST_F(AnalogList, AFormulaChannelGetsAStripOfItsOwn) {
     EXPECT_THROW(list->SetColumns(x, columns), std::invalid_argument);
     list->AfterAllDataLoad();
 
-    ASSERT_EQ(list->ChtList().size(), 3u);
+    ASSERT_EQ(list->Strips().size(), 3u);
     EXPECT_EQ(Ids(list->DisplayList()), (std::vector<std::string>{"Ib", "Ia", "F"}));
-    EXPECT_EQ(list->ChtList()[0]->objectName(), QStringLiteral("frmA3"));
-    EXPECT_EQ(list->ChtList()[2]->objectName(), QStringLiteral("frmA3_2"));
-    EXPECT_EQ(list->ChtList()[0]->Columns(), &columns[0]);
-    EXPECT_EQ(list->ChtList()[2]->Columns(), &formulaColumns[0]);
+    EXPECT_EQ(list->Strips()[0]->objectName(), QStringLiteral("frmA3"));
+    EXPECT_EQ(list->Strips()[2]->objectName(), QStringLiteral("frmA3_2"));
+    EXPECT_EQ(list->Strips()[0]->Columns(), &columns[0]);
+    EXPECT_EQ(list->Strips()[2]->Columns(), &formulaColumns[0]);
     EXPECT_EQ(list->Zoom().fullMin, -50.0);
     EXPECT_EQ(list->Zoom().fullMax, 500.0);
-    EXPECT_EQ(list->ChtList()[0]->Cht()->LeftAxis()->Maximum(), 500.0);
+    EXPECT_EQ(list->Strips()[0]->Cht()->LeftAxis()->Maximum(), 500.0);
 }
 
-TEST_F(AnalogList, TheCursorAndTheClicksReachEveryStrip) {
+TEST_F(AnalogStripListTest, TheCursorAndTheClicksReachEveryStrip) {
     QLocale::setDefault(QLocale::c());
     const std::vector<AnalogChannel> channels = {test::MakeAnalogChannel(1, "Ia"),
                                                  test::MakeAnalogChannel(2, "Ib", "", true)};
@@ -169,13 +169,13 @@ TEST_F(AnalogList, TheCursorAndTheClicksReachEveryStrip) {
     list->SetColumns(x, columns);
     list->AfterAllDataLoad();
     list->SetCursor(1);
-    EXPECT_TRUE(list->ChtList()[0]->ReadoutText().startsWith(QStringLiteral("Y = 2.00\n\r")));
-    EXPECT_TRUE(list->ChtList()[1]->ReadoutText().startsWith(QStringLiteral("Y = 5.50\n\r")));
+    EXPECT_TRUE(list->Strips()[0]->ReadoutText().startsWith(QStringLiteral("Y = 2.00\n\r")));
+    EXPECT_TRUE(list->Strips()[1]->ReadoutText().startsWith(QStringLiteral("Y = 5.50\n\r")));
     QLocale::setDefault(QLocale::system());
 
     ASSERT_TRUE(shown.Show());
-    QSignalSpy clicks(list, &AnalogStripList::chtClick);
-    Chart* chart = list->ChtList()[0]->Cht();
+    QSignalSpy clicks(list, &AnalogStripList::chartClicked);
+    Chart* chart = list->Strips()[0]->Cht();
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(600, 40));
     QTest::mouseClick(chart, Qt::RightButton, {}, QPoint(600, 40));
     ASSERT_EQ(clicks.size(), 1);
@@ -183,7 +183,7 @@ TEST_F(AnalogList, TheCursorAndTheClicksReachEveryStrip) {
     EXPECT_EQ(clicks[0][1].toPointF(), QPointF(600, 40));
 }
 
-TEST_F(AnalogList, AWheelStepScrollsByATwentiethOfTheHeight) {
+TEST_F(AnalogStripListTest, AWheelStepScrollsByATwentiethOfTheHeight) {
     std::vector<AnalogChannel> channels;
     for (std::uint32_t i = 1; i <= 10; ++i) {
         channels.push_back(test::MakeAnalogChannel(i, test::Numbered('I', i)));
@@ -194,7 +194,7 @@ TEST_F(AnalogList, AWheelStepScrollsByATwentiethOfTheHeight) {
     QScrollBar* bar = list->verticalScrollBar();
     ASSERT_EQ(bar->value(), 0);
 
-    Chart* chart = list->ChtList()[0]->Cht();
+    Chart* chart = list->Strips()[0]->Cht();
     const auto wheel = [&](int delta) {
         // Over the readout: over the plot the wheel zooms.
         const QPointF pos(100, 40);
@@ -214,13 +214,13 @@ TEST_F(AnalogList, AWheelStepScrollsByATwentiethOfTheHeight) {
     EXPECT_EQ(time.Minimum(), before);
 }
 
-TEST_F(AnalogList, TheScrollBarTakesThePlaceOfThePadding) {
+TEST_F(AnalogStripListTest, TheScrollBarTakesThePlaceOfThePadding) {
     const std::vector<AnalogChannel> one = {test::MakeAnalogChannel(1, "Ia")};
     list->AddCharts(one, &time, 50.0, 100);
     ASSERT_TRUE(shown.Show());
     EXPECT_EQ(shown.panel->contentsMargins().right(), 16);
     const int right =
-        list->ChtList()[0]->mapTo(&shown.window, QPoint(0, 0)).x() + list->ChtList()[0]->width();
+        list->Strips()[0]->mapTo(&shown.window, QPoint(0, 0)).x() + list->Strips()[0]->width();
 
     const std::vector<AnalogChannel> more = {
         test::MakeAnalogChannel(2, "Ib"), test::MakeAnalogChannel(3, "Ic"),
@@ -233,7 +233,7 @@ TEST_F(AnalogList, TheScrollBarTakesThePlaceOfThePadding) {
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_EQ(list->verticalScrollBar()->width(), 16);
     EXPECT_EQ(shown.panel->contentsMargins().right(), 0);
-    const AnalogStrip* strip = list->ChtList()[4];
+    const AnalogStrip* strip = list->Strips()[4];
     EXPECT_EQ(strip->mapTo(&shown.window, QPoint(0, 0)).x() + strip->width(), right);
 }
 

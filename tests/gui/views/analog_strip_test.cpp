@@ -299,7 +299,8 @@ TEST_F(AnalogStripTest, TheGripSetsTheHeight) {
     strip.Init(&time, test::MakeAnalogChannel(1, "Ia"), 50.0);
     strip.SetHeight(100);
     QApplication::processEvents();
-    QWidget* grip = strip.pnlResize();
+    auto* grip = strip.findChild<QWidget*>("pnlResize", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(grip, nullptr);
     ASSERT_EQ(grip->height(), 2);
     EXPECT_EQ(grip->cursor().shape(), Qt::SplitVCursor);
     EXPECT_EQ(grip->mapTo(&strip, QPoint(0, 0)).y(), 98);

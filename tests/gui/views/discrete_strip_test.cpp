@@ -151,7 +151,7 @@ TEST_F(DiscreteStripTest, TheCaptionGrowsWithTheStrip) {
     EXPECT_GE(large, small * 3 / 2);
 }
 
-struct DiscreteList : ::testing::Test {
+struct DiscreteStripListTest : ::testing::Test {
     Axis time;
     DiscreteStripList* list = new DiscreteStripList;
     test::ListWindow shown{list, QSize(1234, 400)};
@@ -159,23 +159,23 @@ struct DiscreteList : ::testing::Test {
     void SetUp() override { time.SetRange(0.0, 100.0); }
 };
 
-TEST_F(DiscreteList, BracketedChannelsGetNoStrip) {
+TEST_F(DiscreteStripListTest, BracketedChannelsGetNoStrip) {
     const std::vector<DigitalChannel> channels = {
         test::MakeDigitalChannel(1, "K2"), test::MakeDigitalChannel(2, " [spare] "),
         test::MakeDigitalChannel(3, "K10"), test::MakeDigitalChannel(4, "[x")};
     list->AddCharts(channels, &time, 20);
     ASSERT_TRUE(shown.Show());
-    ASSERT_EQ(list->ChtList().size(), 4u);
-    EXPECT_EQ(list->ChtList()[1], nullptr);
-    ASSERT_NE(list->ChtList()[3], nullptr);
-    EXPECT_EQ(list->ChtList()[3]->objectName(), QStringLiteral("frmD3"));
+    ASSERT_EQ(list->Strips().size(), 4u);
+    EXPECT_EQ(list->Strips()[1], nullptr);
+    ASSERT_NE(list->Strips()[3], nullptr);
+    EXPECT_EQ(list->Strips()[3]->objectName(), QStringLiteral("frmD3"));
     EXPECT_EQ(Ids(list->DisplayList()), (std::vector<std::string>{"K2", "K10", "[x"}));
-    EXPECT_EQ(list->ChtList()[2]->y(), 20);
+    EXPECT_EQ(list->Strips()[2]->y(), 20);
 
     std::vector<DiscreteColumns> columns(4);
     columns[2] = PulseColumns();
     list->SetColumns(columns);
-    EXPECT_EQ(list->ChtList()[2]->Series()->size(), columns[2].x.size());
+    EXPECT_EQ(list->Strips()[2]->Series()->size(), columns[2].x.size());
     EXPECT_THROW(list->SetColumns(std::span(columns).first(3)), std::invalid_argument);
 
     list->SetCursorTime(42.0);
@@ -184,7 +184,7 @@ TEST_F(DiscreteList, BracketedChannelsGetNoStrip) {
     }
 }
 
-TEST_F(DiscreteList, SortsHidesAndScrollsLikeTheAnalogList) {
+TEST_F(DiscreteStripListTest, SortsHidesAndScrollsLikeTheAnalogList) {
     std::vector<DigitalChannel> channels = {test::MakeDigitalChannel(1, "K2"),
                                             test::MakeDigitalChannel(2, "K10")};
     for (std::uint32_t i = 3; i <= 40; ++i) {
@@ -202,7 +202,7 @@ TEST_F(DiscreteList, SortsHidesAndScrollsLikeTheAnalogList) {
     EXPECT_EQ(list->DisplayList()[1]->y(), 0);
     EXPECT_EQ(list->DisplayList()[2]->y(), 20);
 
-    QSignalSpy clicks(list, &DiscreteStripList::chtClick);
+    QSignalSpy clicks(list, &DiscreteStripList::chartClicked);
     Chart* chart = list->DisplayList()[1]->Cht();
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(700, 5));
     ASSERT_EQ(clicks.size(), 1);

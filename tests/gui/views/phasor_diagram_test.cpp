@@ -26,7 +26,7 @@
 namespace faultscope {
 namespace {
 
-struct Phases : ::testing::Test {
+struct PhasorDiagramTest : ::testing::Test {
     // 1 kHz sampling at 50 Hz: 20 samples a cycle, a phasor turning 18 degrees a sample.
     static constexpr std::size_t kSamples = 40;
     static constexpr std::ptrdiff_t kCursor = 19;
@@ -77,7 +77,7 @@ struct Phases : ::testing::Test {
     }
 };
 
-TEST_F(Phases, TheFirstChannelAsBaseTurnsThePhasorsAndTheLegend) {
+TEST_F(PhasorDiagramTest, TheFirstChannelAsBaseTurnsThePhasorsAndTheLegend) {
     PhasorDiagram d;
     ASSERT_TRUE(d.SetCharts(list));
     ASSERT_EQ(d.Items().size(), 3u);
@@ -85,7 +85,7 @@ TEST_F(Phases, TheFirstChannelAsBaseTurnsThePhasorsAndTheLegend) {
     ASSERT_EQ(arrows.size(), 3u);
     ExpectTip(arrows[0], 100.0, 90.0);
     EXPECT_EQ(arrows[0].label, "Ia");
-    EXPECT_EQ(arrows[0].color, list->ChtList()[0]->Series()->Color());
+    EXPECT_EQ(arrows[0].color, list->Strips()[0]->Series()->Color());
     // The circle is the scale, the axes reach 10 % beyond it.
     EXPECT_EQ(d.SRound()->Second(), QPointF(100.0, 100.0));
     EXPECT_NEAR(d.Cht()->LeftAxis()->Maximum(), 110.0, 1e-9);
@@ -110,7 +110,7 @@ TEST_F(Phases, TheFirstChannelAsBaseTurnsThePhasorsAndTheLegend) {
     EXPECT_EQ(Legend(d), (std::vector<QString>{"100∠90°", "100∠-30°", "100∠-150°"}));
 }
 
-TEST_F(Phases, InstantaneousValuesPointOppositeWhenNegativeAndSetTheScale) {
+TEST_F(PhasorDiagramTest, InstantaneousValuesPointOppositeWhenNegativeAndSetTheScale) {
     PhasorDiagram d;
     d.SetUseCurrentValue(false);
     ASSERT_TRUE(d.SetCharts(list));
@@ -129,8 +129,8 @@ TEST_F(Phases, InstantaneousValuesPointOppositeWhenNegativeAndSetTheScale) {
     EXPECT_EQ(d.PnlT()->text(), "T=24.0");
 }
 
-TEST_F(Phases, HiddenArrowsLeaveTheScaleAndHiddenStripsTheLegend) {
-    list->ChtList()[2]->hide();
+TEST_F(PhasorDiagramTest, HiddenArrowsLeaveTheScaleAndHiddenStripsTheLegend) {
+    list->Strips()[2]->hide();
     PhasorDiagram d;
     ASSERT_TRUE(d.SetCharts(list));
     ASSERT_EQ(d.Items().size(), 2u);
@@ -141,14 +141,14 @@ TEST_F(Phases, HiddenArrowsLeaveTheScaleAndHiddenStripsTheLegend) {
     EXPECT_EQ(d.GetMaxValue(), std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(d.Items()[0]->LblValue()->text(), "100∠90°");  // the row keeps its text
     // Shown again, the strip comes back with the rebuilt legend.
-    list->ChtList()[2]->show();
+    list->Strips()[2]->show();
     d.ImgUpdate()->click();
     EXPECT_EQ(d.Items().size(), 3u);
     EXPECT_EQ(d.SArrow()->Arrows().size(), 3u);
     EXPECT_EQ(d.BaseArrow(), -1);
 }
 
-TEST_F(Phases, APhasorOverMissingSamplesHasNoArrowAndLeavesTheScale) {
+TEST_F(PhasorDiagramTest, APhasorOverMissingSamplesHasNoArrowAndLeavesTheScale) {
     // Ib's sample 30, inside the cycle the cursor reads (the first full one), is a "no data"
     // marker.
     std::vector<double> y = columns[1].Values();
@@ -168,8 +168,8 @@ TEST_F(Phases, APhasorOverMissingSamplesHasNoArrowAndLeavesTheScale) {
     EXPECT_EQ(Legend(d)[1], "нет данных");
 }
 
-TEST_F(Phases, NothingVisibleIsRefused) {
-    for (AnalogStrip* strip : list->ChtList()) {
+TEST_F(PhasorDiagramTest, NothingVisibleIsRefused) {
+    for (AnalogStrip* strip : list->Strips()) {
         strip->hide();
     }
     PhasorDiagram d;

@@ -58,8 +58,8 @@ TEST(StripAlignment, AnalogAndDiscretePlotsShareTheirColumns) {
     ASSERT_TRUE(analog->verticalScrollBar()->isVisible());
     ASSERT_FALSE(discrete->verticalScrollBar()->isVisible());
 
-    const Chart* analogChart = analog->ChtList()[0]->Cht();
-    const Chart* discreteChart = discrete->ChtList()[0]->Cht();
+    const Chart* analogChart = analog->Strips()[0]->Cht();
+    const Chart* discreteChart = discrete->Strips()[0]->Cht();
     const auto plotInWindow = [&window](const Chart* chart) {
         const QRect plot = chart->PlotRect().toRect();
         return QRect(chart->mapTo(&window, plot.topLeft()), plot.size());
@@ -69,7 +69,7 @@ TEST(StripAlignment, AnalogAndDiscretePlotsShareTheirColumns) {
     EXPECT_EQ(plotInWindow(analogChart).right(), plotInWindow(discreteChart).right());
 
     for (const double t : {-50.0, 37.0, 150.0}) {
-        analog->ChtList()[0]->Cursor()->SetValue(t);
+        analog->Strips()[0]->Cursor()->SetValue(t);
         discrete->SetCursorTime(t);
         const QImage image = window.grab().toImage();
         const std::vector<int> analogRed =
