@@ -51,7 +51,7 @@ Fixture Open() {
     QApplication::processEvents();
     f.window->ChannelView();
     f.dialog = f.window->VisibilityWindow();
-    const auto& a = f.window->Document()->AnalogStrips()->ChtList();
+    const auto& a = f.window->Document()->AnalogStrips()->Strips();
     for (std::size_t i = 0; i < a.size(); ++i) {
         const QString name = CutBrackets(QString::fromStdString(a[i]->Info().ch_id));
         f.allAnalog << name;
@@ -59,7 +59,7 @@ Fixture Open() {
             f.analog << name;
         }
     }
-    const auto& d = f.window->Document()->DiscreteStrips()->ChtList();
+    const auto& d = f.window->Document()->DiscreteStrips()->Strips();
     for (std::size_t i = 0; i < d.size(); ++i) {
         const QString name = CutBrackets(QString::fromStdString(d[i]->Info().ch_id));
         f.allDiscrete << name;

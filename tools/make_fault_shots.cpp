@@ -40,7 +40,7 @@ void EnterLine(FaultLocationDialog& d, const test::FaultScenario& s) {
 void AddZone(RecordWindow& window) {
     window.AddPhasorDiagram(true);
     PhasorDiagram* diagram = window.Document()->PhasorDiagrams().back();
-    diagram->imgAddClick();
+    diagram->RequestZones();
     ZoneDialog* zones = ZoneDialogOf(diagram);
     zones->CbbType()->setCurrentIndex(2);
     zones->Field("seRpr")->setValue(6.0);

@@ -71,17 +71,17 @@ bool IsReservedName(const QString& name) {
 
 }  // namespace
 
-FormulaChannelDialog::FormulaChannelDialog(QWidget* owner, AnalogStripList* aChtList,
-                                           FormulaChannelHost* addNewCht, IniStore* settings,
+FormulaChannelDialog::FormulaChannelDialog(QWidget* owner, AnalogStripList* analogStrips,
+                                           FormulaChannelHost* host, IniStore* settings,
                                            MessageSink* messages)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       formStates_(settings, kSection, kFrmCustomSeriesKey, PlacementOptions::All()),
       settings_(settings),
-      formulaHost_(addNewCht),
+      formulaHost_(host),
       formulaSlots_(kSlots),
       slotStrips_(kSlots, nullptr),
-      analogStrips_(aChtList) {
+      analogStrips_(analogStrips) {
     messages_ = messages;
     setObjectName(kFrmCustomSeriesKey);
     setWindowTitle("Создать график");

@@ -37,9 +37,9 @@ class FormulaChannelDialog : public QDialog {
     static constexpr char kSection[] = "frmCustomSeries";
     static constexpr int kSlots = 5;
 
-    // `aChtList` gives the source channels, `addNewCht` makes the new channel; `settings` may be
+    // `analogStrips` gives the source channels, `host` makes the new channel; `settings` may be
     // null (nothing is then remembered).
-    FormulaChannelDialog(QWidget* owner, AnalogStripList* aChtList, FormulaChannelHost* addNewCht,
+    FormulaChannelDialog(QWidget* owner, AnalogStripList* analogStrips, FormulaChannelHost* host,
                          IniStore* settings, MessageSink* messages = nullptr);
     ~FormulaChannelDialog() override;
 
