@@ -60,13 +60,13 @@ TEST_F(RecordToolsTest, EachToolOpensOnceOverItsRecordAndFollowsItAsItsKindDoes)
         tools.push_back(w);
     }
 
-    QMdiSubWindow* mine = main_->MdiArea()->activeSubWindow();
+    QMdiSubWindow* mine = Area()->activeSubWindow();
     OpenLoaded(test::DemoRecord());
     QApplication::processEvents();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         EXPECT_EQ(tools[i]->isVisible(), !kTools[i].followsRecord) << kTools[i].action;
     }
-    main_->MdiArea()->setActiveSubWindow(mine);
+    Area()->setActiveSubWindow(mine);
     QApplication::processEvents();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         EXPECT_TRUE(tools[i]->isVisible()) << kTools[i].action;
