@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/settings/app_settings.h"
-#include "core/settings/settings_error.h"
 #include "core/settings/settings_folder.h"
 #include "gui/app/main_window.h"
 #include "gui/app/termination_signals.h"
 #include "gui/app/translations.h"
+#include "gui/widgets/error_boxes.h"
 #include "gui/widgets/message_boxes.h"
 
 namespace {
@@ -59,11 +59,6 @@ int main(int argc, char** argv) {
         });
         status = QApplication::exec();
     }
-    try {
-        dm.Save();
-    } catch (const faultscope::SettingsError& e) {
-        faultscope::DefaultMessageBoxes().Show(faultscope::MessageIcon::Error, "Ошибка",
-                                               QString::fromUtf8(e.what()));
-    }
+    faultscope::RunShowingErrors(faultscope::DefaultMessageBoxes(), [&dm] { dm.Save(); });
     return status;
 }

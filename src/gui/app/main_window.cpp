@@ -22,6 +22,7 @@
 #include "gui/document/record_document.h"
 #include "gui/views/analog_strip_list.h"
 #include "gui/views/label_color_pool.h"
+#include "gui/widgets/error_boxes.h"
 #include "gui/widgets/message_boxes.h"
 
 namespace faultscope {
@@ -253,14 +254,8 @@ void MainWindow::WithRecord(const std::function<void(RecordWindow&)>& command) {
     }
     // A command that needs more of the record than the load did (the harmonic analysis of a
     // record whose times go back) fails with the user's message, never out of the event loop.
-    try {
-        command(*window);
-    } catch (const std::bad_alloc&) {
-        MessagesOr(messages_).Show(MessageIcon::Error, "Ошибка",
-                                   "Недостаточно памяти для загрузки осциллограммы");
-    } catch (const std::exception& e) {
-        MessagesOr(messages_).Show(MessageIcon::Error, "Ошибка", QString::fromUtf8(e.what()));
-    }
+    RunShowingErrors(MessagesOr(messages_), [&command, window] { command(*window); },
+                     {.failures = Failures::AnyWithMemory});
 }
 
 void MainWindow::ShowActiveToolWindows() {

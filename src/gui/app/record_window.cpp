@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "gui/views/time_label.h"
 #include "gui/views/time_label_list.h"
 #include "gui/widgets/channel_search_bar.h"
+#include "gui/widgets/error_boxes.h"
 #include "gui/widgets/message_boxes.h"
 
 namespace faultscope {
@@ -260,29 +262,33 @@ void RecordWindow::LoadRecordFile(const QString& fileName, TextEncoding encoding
     loading_ = true;
     encoding_ = encoding;
     chosenFile_ = QFileInfo(fileName).fileName();
-    QString error;
-    try {
-        LoadOptions options;
-        options.encoding = encoding;
-        options.configRead = [this](const RecordConfig& cfg) { ConfigRead(cfg); };
-        options.progress = [this](std::int64_t n) {
-            panels_->ShowLinesRead(n);
-            QCoreApplication::processEvents();
-        };
-        options.stepStarted = [this](LoadStep step) { ShowStep(step); };
-        document_->LoadRecordFile(fileName, std::move(options));
-        ShowStep(LoadStep::Finishing);
-        document_->CreateCharts(panels_->TimeLinePanel(), panels_->AnalogHost(),
-                                panels_->DiscretePanel(), panels_->StoredAnalogStripHeight(),
-                                panels_->StoredDiscreteStripHeight());
-    } catch (const LoadCancelled&) {
-        closeAfterLoad_ = true;
-    } catch (const std::bad_alloc&) {
-        error = "Недостаточно памяти для загрузки осциллограммы";
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    Finish(error);
+    // The box shows once the load has ended, from Finish, which then closes the window.
+    const std::optional<QString> failure = FailureOf(
+        [this, &fileName, encoding] {
+            try {
+                Load(fileName, encoding);
+            } catch (const LoadCancelled&) {
+                closeAfterLoad_ = true;
+            }
+        },
+        Failures::AnyWithMemory);
+    Finish(failure.value_or(QString()));
+}
+
+void RecordWindow::Load(const QString& fileName, TextEncoding encoding) {
+    LoadOptions options;
+    options.encoding = encoding;
+    options.configRead = [this](const RecordConfig& cfg) { ConfigRead(cfg); };
+    options.progress = [this](std::int64_t n) {
+        panels_->ShowLinesRead(n);
+        QCoreApplication::processEvents();
+    };
+    options.stepStarted = [this](LoadStep step) { ShowStep(step); };
+    document_->LoadRecordFile(fileName, std::move(options));
+    ShowStep(LoadStep::Finishing);
+    document_->CreateCharts(panels_->TimeLinePanel(), panels_->AnalogHost(),
+                            panels_->DiscretePanel(), panels_->StoredAnalogStripHeight(),
+                            panels_->StoredDiscreteStripHeight());
 }
 
 void RecordWindow::ConfigRead(const RecordConfig& cfg) {
@@ -432,13 +438,16 @@ void RecordWindow::AddFormulaChannel() {
 
 void RecordWindow::EditTimeLabel(TimeLabel* label) {
     TimeLabelDialog dialog(label, settings_);
-    try {
-        dialog.Edit(label->LineLeft(), label->LineRight(), [label] { label->ApplyDialogValues(); });
-    } catch (const std::exception& e) {
-        MessagesOr(messages_).Show(MessageIcon::Error, {}, QString::fromUtf8(e.what()));
-        return;
+    // The dialog refuses a stored choice it does not know; the box has the program's title.
+    const bool opened = RunShowingErrors(MessagesOr(messages_),
+                                         [&dialog, label] {
+                                             dialog.Edit(label->LineLeft(), label->LineRight(),
+                                                         [label] { label->ApplyDialogValues(); });
+                                         },
+                                         {.caption = {}, .failures = Failures::Any});
+    if (opened) {
+        dialog.exec();
     }
-    dialog.exec();
 }
 
 void RecordWindow::ShowEvents() {

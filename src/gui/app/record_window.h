@@ -168,6 +168,8 @@ class RecordWindow : public QWidget {
     void OpenChannelSearch();
     void FindChannel(const QString& text);
     void CloseChannelSearch();
+    // Loads the record and makes its charts; throws what the load throws.
+    void Load(const QString& fileName, TextEncoding encoding);
     void ConfigRead(const RecordConfig& cfg);
     // The progress and "Отмена" of a harmonic analysis the window asks for after its load.
     void FollowFills();

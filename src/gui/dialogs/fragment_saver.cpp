@@ -15,6 +15,7 @@
 #include "gui/views/time_label.h"
 #include "gui/views/time_label_list.h"
 #include "gui/views/time_line.h"
+#include "gui/widgets/error_boxes.h"
 #include "gui/widgets/message_boxes.h"
 
 namespace faultscope {
@@ -51,16 +52,14 @@ void FragmentSaver::Save(QWidget* parent, TextEncoding encoding) const {
     if (file.isEmpty()) {
         return;
     }
-    try {
+    RunShowingErrors(MessagesOr(messages_), [&] {
         const SampleRange range = SamplesWithin(record.data, interval.fromMs, interval.toMs);
         if (csv) {
             WriteCsv(range, file);
         } else {
             Write(range, file, encoding, dialog.WithFormulaChannels());
         }
-    } catch (const CutError& e) {
-        MessagesOr(messages_).Show(MessageIcon::Error, "Ошибка", QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 bool FragmentSaver::Choose(SaveFragmentDialog& dialog) const {

@@ -6,11 +6,11 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "core/settings/ini_store.h"
 #include "gui/dialogs/template_icons.h"
 #include "gui/dialogs/template_name_dialog.h"
+#include "gui/widgets/error_boxes.h"
 #include "gui/widgets/message_boxes.h"
 
 namespace faultscope {
@@ -112,13 +112,7 @@ void VisibilityTemplatePanel::DoNew(QStringList& list) {
 }
 
 bool VisibilityTemplatePanel::Write(const std::function<void()>& write) {
-    try {
-        write();
-        return true;
-    } catch (const std::exception& e) {
-        MessagesOr(messages_).Show(MessageIcon::Error, "Ошибка", QString::fromUtf8(e.what()));
-        return false;
-    }
+    return RunShowingErrors(MessagesOr(messages_), write, {.failures = Failures::Any});
 }
 
 void VisibilityTemplatePanel::DeleteChosenTemplate() {

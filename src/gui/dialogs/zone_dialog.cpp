@@ -2,6 +2,7 @@
 
 #include "gui/chart/point_series.h"
 #include "gui/views/phasor_diagram.h"
+#include "gui/widgets/error_boxes.h"
 #include "gui/widgets/message_boxes.h"
 
 #include <QComboBox>
@@ -342,28 +343,20 @@ void ZoneDialog::SavePoints() {
     if (path.isEmpty()) {
         return;
     }
-    try {
-        SavePointsFile(path, rows_);
-    } catch (const PointsFileError& e) {
-        const QString text = QString::fromUtf8(e.what());
-        MessagesOr(messages_).Show(MessageIcon::Error, QStringLiteral("Ошибка"), text);
-    }
+    RunShowingErrors(MessagesOr(messages_), [this, &path] { SavePointsFile(path, rows_); });
 }
 
 void ZoneDialog::LoadPoints() {
     const QString path = chooser_ ? chooser_(this, false) : QFileDialog::getOpenFileName(this);
     if (!path.isEmpty()) {
-        try {
+        RunShowingErrors(MessagesOr(messages_), [this, &path] {
             rows_ = LoadPointsFile(path);
             nextId_ = 1;
             for (const ZoneTableRow& row : rows_) {
                 nextId_ = std::max(nextId_, row.id + 1);
             }
             ShowRows();
-        } catch (const PointsFileError& e) {
-            const QString text = QString::fromUtf8(e.what());
-            MessagesOr(messages_).Show(MessageIcon::Error, QStringLiteral("Ошибка"), text);
-        }
+        });
     }
     RedrawPolygon();
 }
