@@ -19,6 +19,9 @@ COMTRADE 1999: аналоговые и дискретные каналы на о
 векторные диаграммы с зонами дистанционной защиты, формульные каналы,
 печать и экспорт. faultscope-cli выполняет тот же анализ в сценариях.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The files go where the build's programs expect to be installed (settings_folder.cpp compiles
+# that folder in): /usr, the release preset's prefix.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The toolkit's own Russian texts (dialog buttons, the file dialog) are loaded at start-up.

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <cstdio>
 
+#include "fault_scenario.h"
 #include "gui/app/main_window.h"
 #include "gui/app/record_window.h"
 #include "gui/dialogs/fault_location_dialog.h"
@@ -21,7 +22,6 @@
 #include "gui/document/record_document.h"
 #include "gui/views/phasor_diagram.h"
 #include "screenshot_support.h"
-#include "support/fault_scenario.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <complex>
 #include <numbers>
 
+#include "fault_scenario.h"
 #include "support/cli_runner.h"
-#include "support/fault_scenario.h"
 #include "support/test_paths.h"
 
 namespace faultscope {

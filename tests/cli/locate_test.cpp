@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "fault_scenario.h"
 #include "support/cli_runner.h"
-#include "support/fault_scenario.h"
 #include "support/test_paths.h"
 
 namespace faultscope {

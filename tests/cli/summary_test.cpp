@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "cli/record_summary.h"
+#include "fault_scenario.h"
 #include "record_writer.h"
 #include "support/cli_runner.h"
-#include "support/fault_scenario.h"
 #include "support/test_paths.h"
 
 namespace faultscope {

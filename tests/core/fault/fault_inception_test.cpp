@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fault/fault_location.h"
-#include "support/fault_scenario.h"
+#include "fault_scenario.h"
 #include "support/record_columns.h"
 
 namespace faultscope {

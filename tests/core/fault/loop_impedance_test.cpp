@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/fault_scenario.h"
+#include "fault_scenario.h"
 #include "support/record_columns.h"
 
 namespace faultscope {

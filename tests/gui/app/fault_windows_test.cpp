@@ -13,6 +13,7 @@
 #include "core/fault/fault_inception.h"
 #include "core/fault/sequence_components.h"
 #include "core/settings/ini_store.h"
+#include "fault_scenario.h"
 #include "gui/chart/chart.h"
 #include "gui/dialogs/fault_location_dialog.h"
 #include "gui/dialogs/impedance_window.h"
@@ -23,7 +24,6 @@
 #include "gui/views/phasor_diagram.h"
 #include "gui/views/phasor_source.h"
 #include "gui/widgets/phase_triple_box.h"
-#include "support/fault_scenario.h"
 #include "support/main_window_fixture.h"
 #include "support/modal_dialog.h"
 

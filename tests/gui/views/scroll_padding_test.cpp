@@ -1,5 +1,7 @@
 #include "gui/views/scroll_padding.h"
 
+#include "gui/chart/chart_test_support.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QScrollArea>
@@ -10,8 +12,6 @@ namespace faultscope {
 namespace {
 
 TEST(ScrollPadding, BarOrPaddingKeepsTheRightEdge) {
-    int argc = 0;
-    QApplication app(argc, nullptr);
     QWidget parent;
     auto* layout = new QVBoxLayout(&parent);
     layout->setContentsMargins(0, 0, 0, 0);

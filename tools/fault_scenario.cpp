@@ -1,4 +1,4 @@
-#include "support/fault_scenario.h"
+#include "fault_scenario.h"
 
 #include <array>
 #include <cmath>
