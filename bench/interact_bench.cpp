@@ -48,7 +48,7 @@ class Session {
 
     [[nodiscard]] RecordDocument& Doc() const { return *window_->Document(); }
     [[nodiscard]] Chart* Strip() const {
-        return Doc().AnalogStrips()->DisplayList().front()->Cht();
+        return Doc().AnalogStrips()->DisplayList().front()->ChartWidget();
     }
     [[nodiscard]] Chart* Overview() const { return Doc().TimeLineView()->XZoomControl(); }
     [[nodiscard]] QPoint At(Chart* chart, double share) const {
@@ -116,7 +116,7 @@ Sequence Steps() {
     steps.push_back([](Session& s) { QTest::keyClick(&s.Window(), Qt::Key_End); });
     add(4, [](Session& s) { s.Doc().XZoomBack(); });
     sequence.analysisStep = steps.size();
-    steps.push_back([](Session& s) { s.Doc().ChtVisible(1, true); });
+    steps.push_back([](Session& s) { s.Doc().SetHarmonicVisible(1, true); });
     add(2, [](Session& s) { s.Wheel(s.Strip(), 0.5, 1, Qt::ControlModifier); });
     for (const double share : {0.3, 0.7}) {
         steps.push_back([share](Session& s) {

@@ -42,7 +42,7 @@ void AddZone(RecordWindow& window) {
     PhasorDiagram* diagram = window.Document()->PhasorDiagrams().back();
     diagram->RequestZones();
     ZoneDialog* zones = ZoneDialogOf(diagram);
-    zones->CbbType()->setCurrentIndex(2);
+    zones->TypeBox()->setCurrentIndex(2);
     zones->Field("seRpr")->setValue(6.0);
     zones->Field("seFpr")->setValue(65.0);
     zones->Field("seXy")->setValue(14.0);

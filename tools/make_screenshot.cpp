@@ -62,16 +62,16 @@ int main(int argc, char** argv) {
     PlaceLabel(*doc->TimeLabels()->List()[1], 40.0, 120.0);
     window->AddPhasorDiagram(true);
     PhasorDiagram* diagram = doc->PhasorDiagrams().back();
-    diagram->ImgInfo()->click();
+    diagram->LegendButton()->click();
     // Currents only, against phase A.
     for (const int voltage : {3, 4, 5, 7}) {
         diagram->Items()[voltage]->BtnView()->click();
     }
-    diagram->Items()[0]->Chk()->click();
+    diagram->Items()[0]->CheckBox()->click();
     diagram->setGeometry(1265, 0, 650, 470);
-    diagram->ImgAdd()->click();
+    diagram->ZonesButton()->click();
     ZoneDialog* zone = ZoneDialogOf(diagram);
-    zone->CbbType()->setCurrentIndex(2);
+    zone->TypeBox()->setCurrentIndex(2);
     const double scale = diagram->GetMaxValue();
     SetField(*zone, "seFpr", 65.0);
     SetField(*zone, "seXy", 0.8 * scale);

@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     window->ChannelView();
     ChannelVisibilityWindow* dialog = window->VisibilityWindow();
     dialog->resize(640, 470);
-    dialog->pgc()->setCurrentIndex(1);
+    dialog->Pages()->setCurrentIndex(1);
     dialog->ShowOnlyChanged();
-    dialog->lstDualD()->RightFilter()->setText("k1");
+    dialog->DiscreteLists()->RightFilter()->setText("k1");
     const QString out = QString::fromLocal8Bit(argv[1]);
     return tools::SaveScreenWhenSettled(out, 700);
 }

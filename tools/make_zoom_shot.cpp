@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     RecordDocument* doc = window->Document();
     if (fundamental) {
-        doc->ChtVisible(1, true);
+        doc->SetHarmonicVisible(1, true);
     }
     const double cycleMs = 1000.0 / doc->ConfigFile().freq;
     doc->TimeLineView()->ShowRange(0.0, cycleMs);

@@ -452,9 +452,9 @@ void MainWindow::ToggleDiscretePanel(QAction& command, bool checked) {
 
 void MainWindow::ShowHarmonic(int harmonic, QAction& command, bool shown) {
     WithRecord([harmonic, shown, &command](RecordWindow& w) {
-        w.Document()->ChtVisible(harmonic, shown);
+        w.Document()->SetHarmonicVisible(harmonic, shown);
         // A curve whose analysis was cancelled stays hidden, and the command says so.
-        command.setChecked(w.Document()->ChtIsVisible(harmonic));
+        command.setChecked(w.Document()->HarmonicVisible(harmonic));
     });
 }
 
@@ -465,7 +465,7 @@ void MainWindow::CheckShownHarmonics() {
     }
     WithRecord([&](RecordWindow& w) {
         for (const int harmonic : kHarmonicOrders) {
-            action(harmonic)->setChecked(w.Document()->ChtIsVisible(harmonic));
+            action(harmonic)->setChecked(w.Document()->HarmonicVisible(harmonic));
         }
     });
 }

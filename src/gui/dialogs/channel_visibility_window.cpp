@@ -90,16 +90,16 @@ ChannelVisibilityWindow::ChannelVisibilityWindow(IniStore* settings, QWidget* ow
     resize(kClientSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    pgc_ = new QTabWidget(this);
-    pgc_->setObjectName("pgc");
-    layout->addWidget(pgc_);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("pgc");
+    layout->addWidget(pages_);
     QWidget* analog = BuildListPage(Strips::Analog);
     analog->setObjectName("tsAChl");
-    pgc_->addTab(analog, "Аналоговые");
+    pages_->addTab(analog, "Аналоговые");
     QWidget* discrete = BuildListPage(Strips::Discrete);
     discrete->setObjectName("tsDChl");
-    pgc_->addTab(discrete, "Дискретные");
-    pgc_->addTab(BuildColorPage(), "Цвет графиков");
+    pages_->addTab(discrete, "Дискретные");
+    pages_->addTab(BuildColorPage(), "Цвет графиков");
 }
 
 ChannelVisibilityWindow::~ChannelVisibilityWindow() {
@@ -108,7 +108,7 @@ ChannelVisibilityWindow::~ChannelVisibilityWindow() {
 
 QWidget* ChannelVisibilityWindow::BuildListPage(Strips kind) {
     const bool analog = kind == Strips::Analog;
-    auto* page = new QWidget(pgc_);
+    auto* page = new QWidget(pages_);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(2, 2, 2, 2);
     auto* splitter = new QSplitter(Qt::Horizontal, page);
@@ -118,13 +118,13 @@ QWidget* ChannelVisibilityWindow::BuildListPage(Strips kind) {
         analog ? "Видимость аналоговых каналов" : "Видимость дискретных каналов", splitter);
     dual->setObjectName(analog ? "lstDualA" : "lstDualD");
     splitter->addWidget(dual);
-    (analog ? ATemplateLst_ : DTemplateLst_) = BuildTemplateList(kind, splitter);
+    (analog ? analogTemplates_ : discreteTemplates_) = BuildTemplateList(kind, splitter);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     column->addWidget(splitter, 1);
     column->addWidget(BuildBottomPanel(kind, page));
-    (analog ? lstDualA_ : lstDualD_) = dual;
-    (analog ? spl_ : splD_) = splitter;
+    (analog ? analogLists_ : discreteLists_) = dual;
+    (analog ? analogSplitter_ : discreteSplitter_) = splitter;
     connect(dual, &DualListBox::listsChanged, this, [this, kind] {
         if (kind == Strips::Discrete) {
             SortBox(kind);
@@ -155,24 +155,24 @@ VisibilityTemplatePanel* ChannelVisibilityWindow::BuildTemplateList(Strips kind,
 }
 
 QWidget* ChannelVisibilityWindow::BuildColorPage() {
-    auto* page = new QWidget(pgc_);
+    auto* page = new QWidget(pages_);
     page->setObjectName("tsColor");
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    sb_ = new QScrollArea(page);
-    sb_->setObjectName("sb");
-    sb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sb_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    sb_->verticalScrollBar()->setTracking(true);
-    sb_->setWidgetResizable(true);
+    colorScroll_ = new QScrollArea(page);
+    colorScroll_->setObjectName("sb");
+    colorScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    colorScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    colorScroll_->verticalScrollBar()->setTracking(true);
+    colorScroll_->setWidgetResizable(true);
     colorRows_ = new SeriesColorRows;
     colorRows_->setObjectName("sbRows");
     colorRows_->setAutoFillBackground(true);
     QPalette white = colorRows_->palette();
     white.setColor(QPalette::Window, Qt::white);
     colorRows_->setPalette(white);
-    sb_->setWidget(colorRows_);
-    layout->addWidget(sb_);
+    colorScroll_->setWidget(colorRows_);
+    layout->addWidget(colorScroll_);
     return page;
 }
 
@@ -218,20 +218,16 @@ QWidget* ChannelVisibilityWindow::BuildBottomPanel(Strips kind, QWidget* page) {
     row->addStretch(1);
 
     if (analog) {
-        rgSortA_ = group;
-        seA_ = spin;
-        analogHeightButton_ = apply;
+        analogHeight_ = spin;
     } else {
-        rgSortD_ = group;
-        seD_ = spin;
-        discreteHeightButton_ = apply;
-        onlyChangedButton_ = new QPushButton("Только сработавшие", panel);
-        onlyChangedButton_->setObjectName("btnOnlyChanged");
-        onlyChangedButton_->setToolTip("Показать только каналы, менявшие состояние");
-        onlyChangedButton_->setAutoDefault(false);
-        connect(onlyChangedButton_, &QPushButton::clicked, this,
+        discreteHeight_ = spin;
+        auto* onlyChanged = new QPushButton("Только сработавшие", panel);
+        onlyChanged->setObjectName("btnOnlyChanged");
+        onlyChanged->setToolTip("Показать только каналы, менявшие состояние");
+        onlyChanged->setAutoDefault(false);
+        connect(onlyChanged, &QPushButton::clicked, this,
                 &ChannelVisibilityWindow::ShowOnlyChanged);
-        row->addWidget(onlyChangedButton_, 0, Qt::AlignBottom);
+        row->addWidget(onlyChanged, 0, Qt::AlignBottom);
     }
     return panel;
 }
@@ -242,10 +238,10 @@ void ChannelVisibilityWindow::Init(AnalogStripList* aList, DiscreteStripList* dL
     aViews_ = std::make_unique<AnalogStripViews>(aList);
     dViews_ = std::make_unique<DiscreteStripViews>(dList);
     if (analogStrips_ != nullptr && !analogStrips_->DisplayList().empty()) {
-        seA_->setValue(analogStrips_->DisplayList().front()->height());
+        analogHeight_->setValue(analogStrips_->DisplayList().front()->height());
     }
     if (discreteStrips_ != nullptr && !discreteStrips_->DisplayList().empty()) {
-        seD_->setValue(discreteStrips_->DisplayList().front()->height());
+        discreteHeight_->setValue(discreteStrips_->DisplayList().front()->height());
     }
     FillAList();
     FillDList();
@@ -294,12 +290,12 @@ void ChannelVisibilityWindow::ApplyDVisible() {
 
 void ChannelVisibilityWindow::ApplyVisible(Strips kind) {
     if (kind == Strips::Analog && analogStrips_ != nullptr) {
-        aViews_->SetVisibility(VisibilityFrom(*lstDualA_, analogStrips_->Strips()));
+        aViews_->SetVisibility(VisibilityFrom(*analogLists_, analogStrips_->Strips()));
         if (template_ != nullptr) {
             template_->SaveAnalogChannelView();
         }
     } else if (kind == Strips::Discrete && discreteStrips_ != nullptr) {
-        dViews_->SetVisibility(VisibilityFrom(*lstDualD_, discreteStrips_->Strips()));
+        dViews_->SetVisibility(VisibilityFrom(*discreteLists_, discreteStrips_->Strips()));
         if (template_ != nullptr) {
             template_->SaveDiscreteChannelView();
         }
@@ -348,7 +344,7 @@ void ChannelVisibilityWindow::ShowOnlyChanged() {
         return;
     }
     const double start = recordStartMs_;
-    lstDualD_->Regroup([start](const QListWidgetItem& item) {
+    discreteLists_->Regroup([start](const QListWidgetItem& item) {
         const auto* strip = static_cast<const DiscreteStrip*>(DualListBox::StripOf(&item));
         return strip->Columns() != nullptr && ChangesState(*strip->Columns(), start);
     });
@@ -375,11 +371,11 @@ void ChannelVisibilityWindow::SortStrips(Strips kind, int method) {
 void ChannelVisibilityWindow::ApplyHeight(Strips kind) {
     if (kind == Strips::Analog && analogStrips_ != nullptr) {
         for (AnalogStrip* strip : analogStrips_->DisplayList()) {
-            strip->SetHeight(seA_->value());
+            strip->SetHeight(analogHeight_->value());
         }
     } else if (kind == Strips::Discrete && discreteStrips_ != nullptr) {
         for (DiscreteStrip* strip : discreteStrips_->DisplayList()) {
-            strip->SetHeight(seD_->value());
+            strip->SetHeight(discreteHeight_->value());
         }
     }
 }
@@ -400,11 +396,12 @@ void ChannelVisibilityWindow::FormShow() {
         // The placement is kept relative to the owner, so the window opens inside it again.
         rect = formStates_.RestorePlacement({rect, WindowState::Normal}).rect;
         resize(rect.size());
-        RestoreTemplateWidth(spl_, ATemplateLst_);
-        RestoreTemplateWidth(splD_, DTemplateLst_);
+        RestoreTemplateWidth(analogSplitter_, analogTemplates_);
+        RestoreTemplateWidth(discreteSplitter_, discreteTemplates_);
         const QString page = formStates_.ReadString(PageKey());
-        if (auto* stored = pgc_->findChild<QWidget*>(page); !page.isEmpty() && stored != nullptr) {
-            pgc_->setCurrentWidget(stored);
+        if (auto* stored = pages_->findChild<QWidget*>(page);
+            !page.isEmpty() && stored != nullptr) {
+            pages_->setCurrentWidget(stored);
         }
     } else {
         rect.moveTopLeft(owner->mapFromGlobal(pos()));
@@ -443,8 +440,8 @@ void ChannelVisibilityWindow::StoreState() {
         rect.moveTopLeft(owner->mapFromGlobal(pos()));
     }
     formStates_.StorePlacement({rect, WindowState::Normal});
-    formStates_.WriteString(PageKey(), pgc_->currentWidget()->objectName());
-    for (const VisibilityTemplatePanel* frame : {ATemplateLst_, DTemplateLst_}) {
+    formStates_.WriteString(PageKey(), pages_->currentWidget()->objectName());
+    for (const VisibilityTemplatePanel* frame : {analogTemplates_, discreteTemplates_}) {
         formStates_.WriteInteger(WidthKey(*frame), frame->width());
     }
     try {

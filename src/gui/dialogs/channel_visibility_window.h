@@ -6,8 +6,6 @@
 
 #include "core/settings/form_state_store.h"
 
-class QButtonGroup;
-class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QSplitter;
@@ -60,18 +58,9 @@ class ChannelVisibilityWindow : public QWidget {
     // channel starts, not a change.
     void SetRecordStart(double firstMs) noexcept { recordStartMs_ = firstMs; }
 
-    [[nodiscard]] QTabWidget* pgc() const noexcept { return pgc_; }
-    [[nodiscard]] DualListBox* lstDualA() const noexcept { return lstDualA_; }
-    [[nodiscard]] DualListBox* lstDualD() const noexcept { return lstDualD_; }
-    [[nodiscard]] QButtonGroup* rgSortA() const noexcept { return rgSortA_; }
-    [[nodiscard]] QButtonGroup* rgSortD() const noexcept { return rgSortD_; }
-    [[nodiscard]] QSpinBox* seA() const noexcept { return seA_; }
-    [[nodiscard]] QSpinBox* seD() const noexcept { return seD_; }
-    [[nodiscard]] QPushButton* btnAHApply() const noexcept { return analogHeightButton_; }
-    [[nodiscard]] QPushButton* btnDHApply() const noexcept { return discreteHeightButton_; }
-    [[nodiscard]] QPushButton* btnOnlyChanged() const noexcept { return onlyChangedButton_; }
-    [[nodiscard]] VisibilityTemplatePanel* ATemplateLst() const noexcept { return ATemplateLst_; }
-    [[nodiscard]] QScrollArea* sb() const noexcept { return sb_; }
+    [[nodiscard]] QTabWidget* Pages() const noexcept { return pages_; }
+    [[nodiscard]] DualListBox* AnalogLists() const noexcept { return analogLists_; }
+    [[nodiscard]] DualListBox* DiscreteLists() const noexcept { return discreteLists_; }
     [[nodiscard]] SeriesColorRows* ColorRows() const noexcept { return colorRows_; }
 
     // Fills the analog lists and the colour page from the analog display list.
@@ -113,27 +102,22 @@ class ChannelVisibilityWindow : public QWidget {
     void FormShow();
     void StoreState();
     [[nodiscard]] DualListBox* DualOf(Strips kind) const {
-        return kind == Strips::Analog ? lstDualA_ : lstDualD_;
+        return kind == Strips::Analog ? analogLists_ : discreteLists_;
     }
 
     IniStore* settings_;
     FormStateStore formStates_;
-    QTabWidget* pgc_ = nullptr;
-    DualListBox* lstDualA_ = nullptr;
-    DualListBox* lstDualD_ = nullptr;
-    QButtonGroup* rgSortA_ = nullptr;
-    QButtonGroup* rgSortD_ = nullptr;
-    QSpinBox* seA_ = nullptr;
-    QSpinBox* seD_ = nullptr;
-    QPushButton* analogHeightButton_ = nullptr;
-    QPushButton* discreteHeightButton_ = nullptr;
-    QPushButton* onlyChangedButton_ = nullptr;
-    VisibilityTemplatePanel* ATemplateLst_ = nullptr;
-    VisibilityTemplatePanel* DTemplateLst_ = nullptr;
-    QScrollArea* sb_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    DualListBox* analogLists_ = nullptr;
+    DualListBox* discreteLists_ = nullptr;
+    QSpinBox* analogHeight_ = nullptr;
+    QSpinBox* discreteHeight_ = nullptr;
+    VisibilityTemplatePanel* analogTemplates_ = nullptr;
+    VisibilityTemplatePanel* discreteTemplates_ = nullptr;
+    QScrollArea* colorScroll_ = nullptr;
     SeriesColorRows* colorRows_ = nullptr;
-    QSplitter* spl_ = nullptr;
-    QSplitter* splD_ = nullptr;
+    QSplitter* analogSplitter_ = nullptr;
+    QSplitter* discreteSplitter_ = nullptr;
     AnalogStripList* analogStrips_ = nullptr;
     DiscreteStripList* discreteStrips_ = nullptr;
     ViewTemplate* template_ = nullptr;

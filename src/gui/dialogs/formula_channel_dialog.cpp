@@ -335,11 +335,11 @@ void FormulaChannelDialog::NewFunction() {
 
 void FormulaChannelDialog::EditFunction() {
     FunctionEditorDialog dialog(this, &functions_, messages_);
-    dialog.edtName()->setText(functionBox_->currentText());
-    dialog.edtName()->setReadOnly(true);
-    dialog.mmBody()->setPlainText(bodyEdit_->toPlainText());
-    dialog.mmAngle()->setPlainText(angleEdit_->toPlainText());
-    dialog.mmDescription()->setPlainText(descriptionLabel_->text());
+    dialog.NameEdit()->setText(functionBox_->currentText());
+    dialog.NameEdit()->setReadOnly(true);
+    dialog.BodyEdit()->setPlainText(bodyEdit_->toPlainText());
+    dialog.AngleEdit()->setPlainText(angleEdit_->toPlainText());
+    dialog.DescriptionEdit()->setPlainText(descriptionLabel_->text());
     dialog.SetMode(FunctionEditMode::iEdit);
     if (dialog.exec() == QDialog::Accepted) {
         LoadFunctions();
@@ -358,7 +358,7 @@ void FormulaChannelDialog::DeleteFunction() {
 void FormulaChannelDialog::AddChannel() {
     FormulaChannelNameDialog ask(this);
     if (ask.exec() == QDialog::Accepted) {
-        CreateChannel(ask.edt()->text());
+        CreateChannel(ask.NameEdit()->text());
     }
     accept();
 }

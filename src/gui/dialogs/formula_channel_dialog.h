@@ -46,19 +46,6 @@ class FormulaChannelDialog : public QDialog {
     void SetTemplate(ViewTemplate* viewTemplate) noexcept { template_ = viewTemplate; }
     [[nodiscard]] ViewTemplate* Template() const noexcept { return template_; }
 
-    [[nodiscard]] QComboBox* cbbSeries(int slot) const { return sourceBoxes_.at(slot); }
-    [[nodiscard]] QComboBox* cbbFunction() const noexcept { return functionBox_; }
-    [[nodiscard]] QPlainTextEdit* mmBody() const noexcept { return bodyEdit_; }
-    [[nodiscard]] QPlainTextEdit* mmAngle() const noexcept { return angleEdit_; }
-    [[nodiscard]] QLabel* lblDescriptionInfo() const noexcept { return descriptionLabel_; }
-    [[nodiscard]] QLabel* lblFault() const noexcept { return errorLabel_; }
-    [[nodiscard]] QLineEdit* edtUnit() const noexcept { return unitEdit_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
-    [[nodiscard]] QPushButton* btnNewFunction() const noexcept { return newFunctionButton_; }
-    [[nodiscard]] QPushButton* btnEditFunction() const noexcept { return editFunctionButton_; }
-    [[nodiscard]] QPushButton* btnDeleteFunction() const noexcept { return deleteFunctionButton_; }
-
   protected:
     void showEvent(QShowEvent* event) override;
 

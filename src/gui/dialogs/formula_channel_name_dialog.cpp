@@ -9,12 +9,12 @@ namespace faultscope {
 
 FormulaChannelNameDialog::FormulaChannelNameDialog(QWidget* owner)
     : QDialog(owner, kNameEntryFlags),
-      edt_(new QLineEdit(this)),
+      nameEdit_(new QLineEdit(this)),
       okButton_(new QPushButton("Да", this)),
       cancelButton_(new QPushButton("Отмена", this)) {
     setObjectName("frmCustomSeriesName");
     setWindowTitle("Новый график");
-    LayOutNameEntry(*this, "Имя графика:", edt_, okButton_, cancelButton_);
+    LayOutNameEntry(*this, "Имя графика:", nameEdit_, okButton_, cancelButton_);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(252, 82);
 }

@@ -15,12 +15,10 @@ class FormulaChannelNameDialog : public QDialog {
   public:
     explicit FormulaChannelNameDialog(QWidget* owner = nullptr);
 
-    [[nodiscard]] QLineEdit* edt() const noexcept { return edt_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
+    [[nodiscard]] QLineEdit* NameEdit() const noexcept { return nameEdit_; }
 
   private:
-    QLineEdit* edt_;
+    QLineEdit* nameEdit_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
 };

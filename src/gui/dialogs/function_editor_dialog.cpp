@@ -119,12 +119,12 @@ void FunctionEditorDialog::BuildRight() {
     helpFont.setPixelSize(12);
     helpLabel_->setFont(helpFont);
     helpLabel_->setContentsMargins(4, 4, 4, 4);
-    sb_ = new QScrollArea(helpPanel_);
-    sb_->setObjectName("sb");
-    sb_->setWidgetResizable(true);
-    sb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sb_->setWidget(helpLabel_);
-    column->addWidget(sb_, 1);
+    helpScroll_ = new QScrollArea(helpPanel_);
+    helpScroll_->setObjectName("sb");
+    helpScroll_->setWidgetResizable(true);
+    helpScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    helpScroll_->setWidget(helpLabel_);
+    column->addWidget(helpScroll_, 1);
 }
 
 void FunctionEditorDialog::SetMode(FunctionEditMode mode) {

@@ -28,16 +28,11 @@ class FunctionEditorDialog : public QDialog {
 
     void SetMode(FunctionEditMode mode);
 
-    [[nodiscard]] QLineEdit* edtName() const noexcept { return nameEdit_; }
-    [[nodiscard]] QPlainTextEdit* mmBody() const noexcept { return bodyEdit_; }
-    [[nodiscard]] QPlainTextEdit* mmAngle() const noexcept { return angleEdit_; }
-    [[nodiscard]] QPlainTextEdit* mmDescription() const noexcept { return descriptionEdit_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
-    [[nodiscard]] QLabel* lblHelp() const noexcept { return helpLabel_; }
-    // The parse fault of the formulas as they are typed; empty while they translate.
-    [[nodiscard]] QLabel* lblFault() const noexcept { return errorLabel_; }
-    [[nodiscard]] QWidget* pnlMain() const noexcept { return formulaPanel_; }
+    // The fields the formula dialog fills before it opens the editor on a saved function.
+    [[nodiscard]] QLineEdit* NameEdit() const noexcept { return nameEdit_; }
+    [[nodiscard]] QPlainTextEdit* BodyEdit() const noexcept { return bodyEdit_; }
+    [[nodiscard]] QPlainTextEdit* AngleEdit() const noexcept { return angleEdit_; }
+    [[nodiscard]] QPlainTextEdit* DescriptionEdit() const noexcept { return descriptionEdit_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -60,7 +55,7 @@ class FunctionEditorDialog : public QDialog {
     QPlainTextEdit* descriptionEdit_ = nullptr;
     QLabel* errorLabel_ = nullptr;
     QLabel* helpLabel_ = nullptr;
-    QScrollArea* sb_ = nullptr;
+    QScrollArea* helpScroll_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     MessageSink* messages_ = nullptr;

@@ -30,11 +30,11 @@ class RowPanel : public QFrame {
 
 SeriesColorRow::SeriesColorRow(QWidget* parent)
     : QFrame(parent),
-      pnl_(new RowPanel(this)),
-      captionLabel_(new QLabel(pnl_)),
-      colorButton_(new ColorButton(pnl_)) {
+      panel_(new RowPanel(this)),
+      captionLabel_(new QLabel(panel_)),
+      colorButton_(new ColorButton(panel_)) {
     setObjectName(kDesignName);
-    pnl_->setObjectName("pnl");
+    panel_->setObjectName("pnl");
     captionLabel_->setObjectName("lblCaption");
     colorButton_->setObjectName("btnColor");
     setFixedHeight(kHeight);
@@ -42,8 +42,8 @@ SeriesColorRow::SeriesColorRow(QWidget* parent)
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 1, 0, 1);
-    outer->addWidget(pnl_);
-    auto* row = new QHBoxLayout(pnl_);
+    outer->addWidget(panel_);
+    auto* row = new QHBoxLayout(panel_);
     row->setContentsMargins(5, 0, 5, 0);
     captionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(captionLabel_, 1);
@@ -77,7 +77,7 @@ void SeriesColorRow::ColorChanged(const QColor& color) {
         return;
     }
     strip_->Series()->SetColor(color);
-    strip_->Cht()->update();
+    strip_->ChartWidget()->update();
 }
 
 }  // namespace faultscope

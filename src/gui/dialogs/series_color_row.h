@@ -31,15 +31,11 @@ class SeriesColorRow : public QFrame {
     // The row's background; an invalid colour gives back the page's own.
     void SetBackground(const QColor& color);
 
-    [[nodiscard]] QLabel* lblCaption() const noexcept { return captionLabel_; }
-    [[nodiscard]] ColorButton* btnColor() const noexcept { return colorButton_; }
-    [[nodiscard]] QFrame* pnl() const noexcept { return pnl_; }
-
   private:
     void ColorChanged(const QColor& color);
 
     QPointer<AnalogStrip> strip_;
-    QFrame* pnl_;
+    QFrame* panel_;
     QLabel* captionLabel_;
     ColorButton* colorButton_;
 };

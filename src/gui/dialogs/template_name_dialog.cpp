@@ -11,22 +11,22 @@ namespace faultscope {
 
 TemplateNameDialog::TemplateNameDialog(QWidget* owner, MessageSink* messages)
     : QDialog(owner, kNameEntryFlags),
-      edt_(new QLineEdit(this)),
+      nameEdit_(new QLineEdit(this)),
       okButton_(new QPushButton("Добавить", this)),
       cancelButton_(new QPushButton("Отмена", this)) {
     messages_ = messages;
     setObjectName("frmTemplateNew");
     setWindowTitle("Новый шаблон");
-    LayOutNameEntry(*this, "Имя шаблона:", edt_, okButton_, cancelButton_);
+    LayOutNameEntry(*this, "Имя шаблона:", nameEdit_, okButton_, cancelButton_);
     connect(okButton_, &QPushButton::clicked, this, &TemplateNameDialog::CheckName);
     setFixedSize(229, 85);
 }
 
 void TemplateNameDialog::CheckName() {
-    const QString error = TemplateNameError(edt_->text());
+    const QString error = TemplateNameError(nameEdit_->text());
     if (!error.isEmpty()) {
         MessagesOr(messages_).Show(MessageIcon::Warning, "Внимание", error);
-        edt_->setFocus();
+        nameEdit_->setFocus();
         return;
     }
     accept();

@@ -18,14 +18,12 @@ class TemplateNameDialog : public QDialog {
     // Its warnings go to `messages` (boxes over the active window when null).
     explicit TemplateNameDialog(QWidget* owner = nullptr, MessageSink* messages = nullptr);
 
-    [[nodiscard]] QLineEdit* edt() const noexcept { return edt_; }
-    [[nodiscard]] QPushButton* btnOk() const noexcept { return okButton_; }
-    [[nodiscard]] QPushButton* btnCancel() const noexcept { return cancelButton_; }
+    [[nodiscard]] QLineEdit* NameEdit() const noexcept { return nameEdit_; }
 
   private:
     void CheckName();
 
-    QLineEdit* edt_;
+    QLineEdit* nameEdit_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
     MessageSink* messages_ = nullptr;

@@ -35,26 +35,26 @@ VisibilityTemplatePanel::VisibilityTemplatePanel(IniStore* ini, QWidget* parent,
                                                  MessageSink* messages)
     : QFrame(parent),
       ini_(ini),
-      lst_(new QListWidget),
+      list_(new QListWidget),
       buttonPanel_(new QWidget),
-      grp_(new QGroupBox("Шаблоны видимости:", this)) {
+      group_(new QGroupBox("Шаблоны видимости:", this)) {
     messages_ = messages;
-    lst_->setObjectName("lst");
+    list_->setObjectName("lst");
     buttonPanel_->setObjectName("pnlBtn");
-    grp_->setObjectName("grp");
+    group_->setObjectName("grp");
     BuildToolStrip();
 
-    auto* inner = new QVBoxLayout(grp_);
+    auto* inner = new QVBoxLayout(group_);
     inner->setContentsMargins(4, 4, 4, 4);
     inner->setSpacing(2);
     inner->addWidget(buttonPanel_);
-    inner->addWidget(lst_, 1);
+    inner->addWidget(list_, 1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(grp_);
+    outer->addWidget(group_);
     resize(193, 279);
 
-    connect(lst_, &QListWidget::itemDoubleClicked, this, [this] { Apply(); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Apply(); });
     connect(applyButton_, &QToolButton::clicked, this, [this] { Apply(); });
     connect(deleteButton_, &QToolButton::clicked, this, [this] { DeleteChosenTemplate(); });
     connect(addButton_, &QToolButton::clicked, this, [this] { AddTemplateOfShown(); });
@@ -85,15 +85,15 @@ void VisibilityTemplatePanel::LoadList() {
 }
 
 void VisibilityTemplatePanel::FillList() {
-    lst_->clear();
+    list_->clear();
     for (const QString& line : templateList_) {
-        lst_->addItem(TemplateLineName(line));
+        list_->addItem(TemplateLineName(line));
     }
 }
 
 void VisibilityTemplatePanel::Apply() {
-    const int row = lst_->currentRow();
-    if (row < 0 || row >= templateList_.size() || !lst_->currentItem()->isSelected()) {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= templateList_.size() || !list_->currentItem()->isSelected()) {
         return;
     }
     DoApply(TemplateNames(TemplateLineValue(templateList_[row])));
@@ -116,9 +116,9 @@ bool VisibilityTemplatePanel::Write(const std::function<void()>& write) {
 }
 
 void VisibilityTemplatePanel::DeleteChosenTemplate() {
-    const int row = lst_->currentRow();
+    const int row = list_->currentRow();
     if (ini_ == nullptr || row < 0 || row >= templateList_.size() ||
-        !lst_->currentItem()->isSelected()) {
+        !list_->currentItem()->isSelected()) {
         return;
     }
     if (!MessagesOr(messages_).AskYesNo(MessageIcon::Warning, "Внимание",
@@ -145,7 +145,7 @@ void VisibilityTemplatePanel::AddTemplateOfShown() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const QString name = dialog.edt()->text();
+    const QString name = dialog.NameEdit()->text();
     Write([&] { WriteTemplate(*ini_, sectionName_, name, visible); });
     ReloadList();
 }

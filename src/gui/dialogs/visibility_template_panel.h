@@ -51,13 +51,6 @@ class VisibilityTemplatePanel : public QFrame {
     // Applies the selected template, when one is selected.
     void Apply();
 
-    [[nodiscard]] QListWidget* lst() const noexcept { return lst_; }
-    [[nodiscard]] QWidget* pnlBtn() const noexcept { return buttonPanel_; }
-    [[nodiscard]] QGroupBox* grp() const noexcept { return grp_; }
-    [[nodiscard]] QToolButton* btnAdd() const noexcept { return addButton_; }
-    [[nodiscard]] QToolButton* btnDel() const noexcept { return deleteButton_; }
-    [[nodiscard]] QToolButton* btnApply() const noexcept { return applyButton_; }
-
   private:
     void BuildToolStrip();
     void DeleteChosenTemplate();
@@ -72,9 +65,9 @@ class VisibilityTemplatePanel : public QFrame {
     bool Write(const std::function<void()>& write);
 
     IniStore* ini_;
-    QListWidget* lst_;
+    QListWidget* list_;
     QWidget* buttonPanel_;
-    QGroupBox* grp_;
+    QGroupBox* group_;
     QToolButton* addButton_ = nullptr;
     QToolButton* deleteButton_ = nullptr;
     QToolButton* applyButton_ = nullptr;

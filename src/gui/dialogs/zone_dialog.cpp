@@ -51,7 +51,7 @@ Zone ChosenZone(const ZoneDialog& dialog) {
     const ZoneParams params{dialog.Field("seZWork")->value(), dialog.Field("seFMch")->value(),
                             dialog.Field("seK")->value(),     dialog.Field("seRpr")->value(),
                             dialog.Field("seFpr")->value(),   dialog.Field("seXy")->value()};
-    return ComputeZone(static_cast<ZoneType>(dialog.CbbType()->currentIndex()), params);
+    return ComputeZone(static_cast<ZoneType>(dialog.TypeBox()->currentIndex()), params);
 }
 
 // Reads a cell typed with either decimal separator.

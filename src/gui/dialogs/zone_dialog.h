@@ -49,7 +49,7 @@ class ZoneDialog : public QDialog {
     [[nodiscard]] Zone Characteristic() const;
 
     [[nodiscard]] const std::vector<ZoneTableRow>& Rows() const noexcept { return rows_; }
-    [[nodiscard]] QComboBox* CbbType() const noexcept { return typeBox_; }
+    [[nodiscard]] QComboBox* TypeBox() const noexcept { return typeBox_; }
     [[nodiscard]] QDoubleSpinBox* Field(const char* name) const;
     [[nodiscard]] QTableWidget* Tbl() const noexcept { return tbl_; }
     [[nodiscard]] QLabel* LblError() const noexcept { return errorLabel_; }

@@ -82,21 +82,21 @@ void RecordDocument::CreateCharts(QWidget* parentTimeLine, QWidget* analogPanel,
     timeLine_->CreateTimeLine(r.timeBase);
     timeLine_->SetSamples(r.data.xMs, r.data.timeAscending);
     connect(timeLine_, &TimeLine::xZoom, this, &RecordDocument::TimeLineXZoom);
-    connect(timeLine_, &TimeLine::chartClicked, this, &RecordDocument::ChtClick);
+    connect(timeLine_, &TimeLine::chartClicked, this, &RecordDocument::ChartClick);
 
     analogStrips_ = new AnalogStripList(analogPanel);
     Place(analogPanel, analogStrips_);
     analogStrips_->AddCharts(r.cfg.analog, timeLine_->BottomAxis(), r.cfg.freq, analogStripHeight);
     analogStrips_->SetColumns(r.data.xMs, r.data.analog);
     connect(analogStrips_, &AnalogStripList::chartClicked, this,
-            [this](Chart*, QPointF pos) { ChtClick(pos); });
+            [this](Chart*, QPointF pos) { ChartClick(pos); });
 
     discreteStrips_ = new DiscreteStripList(discretePanel);
     Place(discretePanel, discreteStrips_);
     discreteStrips_->AddCharts(r.cfg.digital, timeLine_->BottomAxis(), discreteStripHeight);
     discreteStrips_->SetColumns(r.data.discrete);
     connect(discreteStrips_, &DiscreteStripList::chartClicked, this,
-            [this](Chart*, QPointF pos) { ChtClick(pos); });
+            [this](Chart*, QPointF pos) { ChartClick(pos); });
 
     for (StripListArea* list : {static_cast<StripListArea*>(analogStrips_),
                                 static_cast<StripListArea*>(discreteStrips_)}) {
@@ -190,11 +190,11 @@ void RecordDocument::FormulaDialogClosed(bool accepted) {
     SayTraceWarnings();
 }
 
-void RecordDocument::ChtClick(QPointF pos) {
+void RecordDocument::ChartClick(QPointF pos) {
     if (!loaded_) {
         return;
     }
-    MoveCursorTo(timeLine_->Cht()->PixelToX(pos.x()));
+    MoveCursorTo(timeLine_->ChartWidget()->PixelToX(pos.x()));
 }
 
 void RecordDocument::MoveCursorTo(double time) {
@@ -352,7 +352,7 @@ bool RecordDocument::EnsureFundamentals() {
                RecordSession::AnalysisResult::Cancelled;
 }
 
-void RecordDocument::ChtVisible(int harmonic, bool visible) {
+void RecordDocument::SetHarmonicVisible(int harmonic, bool visible) {
     if (analogStrips_ == nullptr) {
         return;
     }
@@ -365,7 +365,7 @@ void RecordDocument::ChtVisible(int harmonic, bool visible) {
     }
 }
 
-bool RecordDocument::ChtIsVisible(int harmonic) const {
+bool RecordDocument::HarmonicVisible(int harmonic) const {
     if (analogStrips_ == nullptr || analogStrips_->DisplayList().empty()) {
         return false;
     }

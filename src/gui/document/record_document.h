@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/session/record_session.h"
 #include "core/base/message_sink.h"
+#include "core/session/record_session.h"
 #include "gui/views/analog_strip_list.h"
 #include "gui/views/discrete_strip_list.h"
 #include "gui/views/phasor_diagram.h"
@@ -64,7 +64,7 @@ class RecordDocument : public QObject {
 
     // Shows or hides the RMS series of harmonic `harmonic` (one of kHarmonicOrders) on every
     // analog strip, hidden ones included; showing one analyses the channels first.
-    void ChtVisible(int harmonic, bool visible);
+    void SetHarmonicVisible(int harmonic, bool visible);
     // The harmonic columns of the record's analog channels are empty after loading: the
     // readouts and vector diagrams compute their numbers at the cursor. The curves need the
     // columns themselves: this analyses, for the curves of `drawn`, every channel not analysed
@@ -77,7 +77,7 @@ class RecordDocument : public QObject {
     // The same for the fundamental in double that formulas read (Dn, ANGLEn).
     bool EnsureFundamentals();
     // Whether the curve of `harmonic` is shown (as on the first strip in display order).
-    [[nodiscard]] bool ChtIsVisible(int harmonic) const;
+    [[nodiscard]] bool HarmonicVisible(int harmonic) const;
 
     // The open record without its views.
     [[nodiscard]] RecordSession& Session() noexcept { return session_; }
@@ -160,7 +160,7 @@ class RecordDocument : public QObject {
     void cursorMoved(std::ptrdiff_t sample);
 
   private:
-    void ChtClick(QPointF pos);
+    void ChartClick(QPointF pos);
     void PlaceCursor(std::ptrdiff_t point, double x);
     void PhasorDiagramClosed(PhasorDiagram* diagram);
     void TimeLineXZoom();

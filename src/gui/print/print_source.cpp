@@ -20,7 +20,7 @@ std::vector<Chart*> ShownCharts(const std::vector<Strip*>& displayList) {
     std::vector<Chart*> charts;
     for (const Strip* strip : displayList) {
         if (strip != nullptr && !strip->isHidden()) {
-            charts.push_back(strip->Cht());
+            charts.push_back(strip->ChartWidget());
         }
     }
     return charts;
@@ -47,12 +47,12 @@ PrintSource PrintSourceOf(const RecordDocument& document) {
     }
     if (const TimeLabelList* labels = document.TimeLabels(); labels != nullptr) {
         for (const TimeLabel* label : labels->List()) {
-            source.labels.push_back(label->Cht());
+            source.labels.push_back(label->ChartWidget());
         }
     }
     source.analog = ShownCharts(document.AnalogStrips()->DisplayList());
     source.discrete = ShownCharts(document.DiscreteStrips()->DisplayList());
-    source.timeAxis = document.TimeLineView()->Cht();
+    source.timeAxis = document.TimeLineView()->ChartWidget();
     source.maxTimeText = document.TimeLineView()->MaxTimeText();
     return source;
 }

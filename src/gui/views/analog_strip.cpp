@@ -66,40 +66,40 @@ AnalogStrip::AnalogStrip(QWidget* parent) : QFrame(parent) {
     resizeGrip_->setAutoFillBackground(true);
     resizeGrip_->setBackgroundRole(QPalette::Mid);
     resizeGrip_->installEventFilter(this);
-    layout->addWidget(cht_, 1);
+    layout->addWidget(chart_, 1);
     layout->addWidget(resizeGrip_);
     SetHeight(kDesignHeight);
 }
 
 void AnalogStrip::BuildChart() {
-    cht_ = new Chart(this);
-    cht_->setObjectName(QStringLiteral("cht"));
-    cht_->SetMargins(QMargins(kStripPlotLeft, 2, 2, 0));
-    cht_->SetGridPen(QPen(QColor(169, 169, 169), 1, Qt::DashLine));
-    Axis* values = cht_->LeftAxis();
+    chart_ = new Chart(this);
+    chart_->setObjectName(QStringLiteral("cht"));
+    chart_->SetMargins(QMargins(kStripPlotLeft, 2, 2, 0));
+    chart_->SetGridPen(QPen(QColor(169, 169, 169), 1, Qt::DashLine));
+    Axis* values = chart_->LeftAxis();
     // Plain digits, as the readouts have: a group separator would read as a decimal comma.
     values->SetLabelFormat(QStringLiteral("0.##"));
     values->SetEndOffsets(10, 10);
     // Labels right-aligned in the 50 pixels left of the scroll bar.
     values->SetLabelInset(19);
-    cht_->BottomAxis()->SetVisible(false);
-    connect(cht_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
+    chart_->BottomAxis()->SetVisible(false);
+    connect(chart_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
-            emit chartClicked(cht_, pos);
+            emit chartClicked(chart_, pos);
         }
     });
-    connect(cht_, &Chart::resized, this, &AnalogStrip::ChartResized);
-    cht_->installEventFilter(this);
+    connect(chart_, &Chart::resized, this, &AnalogStrip::ChartResized);
+    chart_->installEventFilter(this);
 }
 
 void AnalogStrip::BuildSeries() {
-    series_ = new LineSeries(cht_);
-    cht_->AddSeries(series_);
+    series_ = new LineSeries(chart_);
+    chart_->AddSeries(series_);
     const auto result = [this](const QColor& color) {
-        auto* series = new LineSeries(cht_);
+        auto* series = new LineSeries(chart_);
         series->SetColor(color);
         series->SetActive(false);
-        cht_->AddSeries(series);
+        chart_->AddSeries(series);
         return series;
     };
     sCurrent1_ = result(Qt::black);
@@ -110,14 +110,14 @@ void AnalogStrip::BuildSeries() {
 }
 
 void AnalogStrip::BuildTools() {
-    cursor_ = new VerticalLine(cht_);
+    cursor_ = new VerticalLine(chart_);
     cursor_->SetColor(Qt::red);
     cursor_->SetWidth(2);
     cursor_->SetCap(Qt::RoundCap);
     cursor_->SetDraggable(false);
-    cht_->AddTool(cursor_);
+    chart_->AddTool(cursor_);
 
-    axScrollBar_ = new AxisScrollBar(cht_->LeftAxis(), cht_);
+    axScrollBar_ = new AxisScrollBar(chart_->LeftAxis(), chart_);
     axScrollBar_->SetBarWidth(14);
     axScrollBar_->SetMinThumbLength(8);
     axScrollBar_->SetOffset(1);
@@ -125,9 +125,9 @@ void AnalogStrip::BuildTools() {
     axScrollBar_->SetArrowColor(QColor(128, 128, 128));
     axScrollBar_->SetAllowScroll(
         [this](double aMin, double aMax) { return AllowsScroll(aMin, aMax); });
-    cht_->AddTool(axScrollBar_);
+    chart_->AddTool(axScrollBar_);
 
-    annotation_ = new TextBlock(cht_);
+    annotation_ = new TextBlock(chart_);
     annotation_->SetTransparent(true);
     annotation_->SetFrameVisible(false);
     annotation_->SetFontPixelHeight(kTextPixels);
@@ -135,9 +135,9 @@ void AnalogStrip::BuildTools() {
     annotation_->SetRect(QRect(kReadoutLeft, kReadoutTop, kReadoutWidth, 0));
     // A long number must not run onto the value labels.
     annotation_->SetElided(true);
-    cht_->AddTool(annotation_);
+    chart_->AddTool(annotation_);
 
-    annotationCaption_ = new TextBlock(cht_);
+    annotationCaption_ = new TextBlock(chart_);
     QFont bold = font();
     bold.setBold(true);
     annotationCaption_->SetFont(bold);
@@ -153,7 +153,7 @@ void AnalogStrip::BuildTools() {
     annotationCaption_->SetAlignment(Qt::AlignHCenter);
     // The text stands in the middle of the box.
     annotationCaption_->SetMargins(QMargins(2, 3, 2, 0));
-    cht_->AddTool(annotationCaption_);
+    chart_->AddTool(annotationCaption_);
 }
 
 void AnalogStrip::Init(faultscope::Axis* bottomAxis, const AnalogChannel& channelInfo,
@@ -162,7 +162,7 @@ void AnalogStrip::Init(faultscope::Axis* bottomAxis, const AnalogChannel& channe
     annotationCaption_->SetText(QString::fromStdString(info_.ch_id) + QStringLiteral(", ") +
                                 QString::fromStdString(info_.uu));
     frequency_ = frequency;
-    cht_->SetBottomAxis(bottomAxis);
+    chart_->SetBottomAxis(bottomAxis);
     series_->Clear();
     series_->SetColor(SeriesColorForPhase(info_.ph));
     cursor_->SetActive(true);
@@ -281,7 +281,7 @@ void AnalogStrip::UpdateScrollContent() {
 }
 
 void AnalogStrip::ChartResized() {
-    const int height = std::max(cht_->height() - kCaptionRect.height() - 20, 0);
+    const int height = std::max(chart_->height() - kCaptionRect.height() - 20, 0);
     annotation_->SetRect(QRect(kReadoutLeft, kReadoutTop, kReadoutWidth, height));
 }
 
@@ -294,10 +294,10 @@ bool AnalogStrip::AllowsScroll(double aMin, double aMax) const {
 }
 
 bool AnalogStrip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cht_ && event->type() == QEvent::ToolTip) {
+    if (watched == chart_ && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (kCaptionRect.contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), annotationCaption_->Text(), cht_, kCaptionRect);
+            QToolTip::showText(help->globalPos(), annotationCaption_->Text(), chart_, kCaptionRect);
         } else {
             QToolTip::hideText();
         }

@@ -87,7 +87,7 @@ class AnalogStrip : public QFrame {
     // Lowest and highest value of the drawn series, the limits of value scrolling.
     [[nodiscard]] ValueExtent DataLimits() const;
 
-    [[nodiscard]] Chart* Cht() const noexcept { return cht_; }
+    [[nodiscard]] Chart* ChartWidget() const noexcept { return chart_; }
     [[nodiscard]] LineSeries* Series() const noexcept { return series_; }
     [[nodiscard]] LineSeries* SCurrent1() const noexcept { return sCurrent1_; }
     [[nodiscard]] LineSeries* SCurrent2() const noexcept { return sCurrent2_; }
@@ -101,7 +101,7 @@ class AnalogStrip : public QFrame {
 
   signals:
     // The user clicked the strip's chart at `pos`, in the chart's pixels.
-    void chartClicked(faultscope::Chart* cht, QPointF pos);
+    void chartClicked(faultscope::Chart* chart, QPointF pos);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,7 +119,7 @@ class AnalogStrip : public QFrame {
     void GripMoved(const QPoint& posInStrip);
     void GripReleased();
 
-    Chart* cht_ = nullptr;
+    Chart* chart_ = nullptr;
     LineSeries* series_ = nullptr;
     LineSeries* sCurrent1_ = nullptr;
     LineSeries* sCurrent2_ = nullptr;

@@ -31,8 +31,8 @@ bool AnalogStripList::DisplayOrderLess::operator()(const AnalogStrip* left,
 }
 
 AnalogStripList::AnalogStripList(QWidget* parent) : StripListArea(parent) {
-    connect(Gestures(), &StripZoomGestures::valueWheel, this, [this](Chart* cht, int steps) {
-        const auto it = std::ranges::find(strips_, cht, &AnalogStrip::Cht);
+    connect(Gestures(), &StripZoomGestures::valueWheel, this, [this](Chart* chart, int steps) {
+        const auto it = std::ranges::find(strips_, chart, &AnalogStrip::ChartWidget);
         if (it != strips_.end()) {
             YZoomStrip(**it, steps);
         }
@@ -62,7 +62,7 @@ void AnalogStripList::AddCharts(std::span<const AnalogChannel> info, faultscope:
         strip->setObjectName(UniqueStripName(channel));
         strip->Init(bottomAxis, channel, frequency);
         connect(strip, &AnalogStrip::chartClicked, this, &StripListArea::chartClicked);
-        WatchChart(strip->Cht());
+        WatchChart(strip->ChartWidget());
         strip->SetHeight(frameHeight);
         strip->setVisible(!channel.ReserveChannel);
         strips_.push_back(strip);
@@ -159,13 +159,13 @@ void AnalogStripList::SetCursor(std::ptrdiff_t point) {
 
 void AnalogStripList::SetYMinMaxCht(double min, double max) {
     for (AnalogStrip* strip : strips_) {
-        SetAxisRange(*strip->Cht()->LeftAxis(), min, max);
+        SetAxisRange(*strip->ChartWidget()->LeftAxis(), min, max);
     }
 }
 
 void AnalogStripList::ApplyZoom(AnalogStrip& strip) {
     const AmplitudeZoom& zoom = ZoomOf(&strip);
-    SetAxisRange(*strip.Cht()->LeftAxis(), zoom.min, zoom.max);
+    SetAxisRange(*strip.ChartWidget()->LeftAxis(), zoom.min, zoom.max);
 }
 
 void AnalogStripList::YZoomIn() {
@@ -181,7 +181,7 @@ void AnalogStripList::YZoomReset() {
 }
 
 void AnalogStripList::YZoomStrip(AnalogStrip& strip, int steps) {
-    Axis& axis = *strip.Cht()->LeftAxis();
+    Axis& axis = *strip.ChartWidget()->LeftAxis();
     AmplitudeZoom zoom = ZoomOf(&strip);
     zoom.min = axis.Minimum();
     zoom.max = axis.Maximum();

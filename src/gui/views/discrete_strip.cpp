@@ -23,50 +23,50 @@ DiscreteStrip::DiscreteStrip(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    cht_ = new Chart(this);
-    cht_->setObjectName(QStringLiteral("cht"));
-    cht_->SetMargins(QMargins(kStripPlotLeft, 0, 2, 0));
-    cht_->SetBackground(palette().color(QPalette::Window));
-    faultscope::Axis* levels = cht_->LeftAxis();
+    chart_ = new Chart(this);
+    chart_->setObjectName(QStringLiteral("cht"));
+    chart_->SetMargins(QMargins(kStripPlotLeft, 0, 2, 0));
+    chart_->SetBackground(palette().color(QPalette::Window));
+    faultscope::Axis* levels = chart_->LeftAxis();
     levels->SetRange(-1.0, 1.0);
     levels->SetEndOffsets(2, 2);
     levels->SetIncrement(1.0);
     levels->SetLabelsVisible(false);
     levels->SetGridVisible(false);
-    cht_->BottomAxis()->SetVisible(false);
-    layout->addWidget(cht_);
+    chart_->BottomAxis()->SetVisible(false);
+    layout->addWidget(chart_);
 
-    series_ = new AreaSeries(cht_);
+    series_ = new AreaSeries(chart_);
     series_->SetColor(QColor(128, 128, 128));
-    cht_->AddSeries(series_);
-    axis_ = new HorizontalLine(cht_);
+    chart_->AddSeries(series_);
+    axis_ = new HorizontalLine(chart_);
     axis_->SetValue(0.0);
-    cht_->AddTool(axis_);
+    chart_->AddTool(axis_);
     // The cursor is drawn over the middle line.
-    cursor_ = new VerticalLine(cht_);
+    cursor_ = new VerticalLine(chart_);
     cursor_->SetColor(Qt::red);
     cursor_->SetWidth(2);
     cursor_->SetDraggable(false);
-    cht_->AddTool(cursor_);
-    annotation_ = new TextBlock(cht_);
+    chart_->AddTool(cursor_);
+    annotation_ = new TextBlock(chart_);
     annotation_->SetTransparent(true);
     annotation_->SetRect(kCaptionRect);
     annotation_->SetElided(true);
-    cht_->AddTool(annotation_);
+    chart_->AddTool(annotation_);
 
-    connect(cht_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
+    connect(chart_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
-            emit chartClicked(cht_, pos);
+            emit chartClicked(chart_, pos);
         }
     });
-    connect(cht_, &Chart::resized, this, &DiscreteStrip::ChartResized);
-    connect(cht_, &Chart::mouseEntered, this, &DiscreteStrip::FrameMouseEnter);
-    connect(cht_, &Chart::mouseLeft, this, &DiscreteStrip::FrameMouseLeave);
+    connect(chart_, &Chart::resized, this, &DiscreteStrip::ChartResized);
+    connect(chart_, &Chart::mouseEntered, this, &DiscreteStrip::FrameMouseEnter);
+    connect(chart_, &Chart::mouseLeft, this, &DiscreteStrip::FrameMouseLeave);
     SetHeight(kDesignHeight);
 }
 
 void DiscreteStrip::Init(faultscope::Axis* bottomAxis) {
-    cht_->SetBottomAxis(bottomAxis);
+    chart_->SetBottomAxis(bottomAxis);
     series_->Clear();
     cursor_->SetActive(true);
 }
@@ -75,7 +75,7 @@ void DiscreteStrip::SetInfo(const DigitalChannel& value) {
     digital_ = value;
     const QString id = QString::fromStdString(value.ch_id);
     annotation_->SetText(id);
-    cht_->setToolTip(id);
+    chart_->setToolTip(id);
 }
 
 void DiscreteStrip::SetColumns(const DiscreteColumns& columns) {
@@ -102,7 +102,7 @@ void DiscreteStrip::SetHighlighted(bool highlighted) {
 void DiscreteStrip::ChartResized() {
     // The name grows and shrinks with the strip; the block is as high as its text, since text
     // outside it would be cut off.
-    const int height = cht_->height();
+    const int height = chart_->height();
     annotation_->SetFontPixelHeight(height);
     annotation_->SetRect(
         QRect(kCaptionRect.topLeft(),
@@ -111,18 +111,18 @@ void DiscreteStrip::ChartResized() {
 
 void DiscreteStrip::FrameMouseEnter() {
     hovered_ = true;
-    cht_->SetBackground(HoverColor());
+    chart_->SetBackground(HoverColor());
 }
 
 void DiscreteStrip::FrameMouseLeave() {
     hovered_ = false;
-    cht_->SetBackground(palette().color(QPalette::Window));
+    chart_->SetBackground(palette().color(QPalette::Window));
 }
 
 void DiscreteStrip::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && !hovered_) {
-        cht_->SetBackground(palette().color(QPalette::Window));
+        chart_->SetBackground(palette().color(QPalette::Window));
     }
 }
 

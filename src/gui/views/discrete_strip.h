@@ -52,7 +52,7 @@ class DiscreteStrip : public QFrame {
     [[nodiscard]] int Tag() const noexcept { return tag_; }
 
     [[nodiscard]] const DigitalChannel& Info() const noexcept { return digital_; }
-    [[nodiscard]] Chart* Cht() const noexcept { return cht_; }
+    [[nodiscard]] Chart* ChartWidget() const noexcept { return chart_; }
     [[nodiscard]] AreaSeries* Series() const noexcept { return series_; }
     [[nodiscard]] VerticalLine* Cursor() const noexcept { return cursor_; }
     // The line at value 0, across the middle of the strip.
@@ -64,7 +64,7 @@ class DiscreteStrip : public QFrame {
 
   signals:
     // The user clicked the strip's chart at `pos`, in the chart's pixels.
-    void chartClicked(faultscope::Chart* cht, QPointF pos);
+    void chartClicked(faultscope::Chart* chart, QPointF pos);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -74,7 +74,7 @@ class DiscreteStrip : public QFrame {
     void FrameMouseEnter();
     void FrameMouseLeave();
 
-    Chart* cht_ = nullptr;
+    Chart* chart_ = nullptr;
     AreaSeries* series_ = nullptr;
     VerticalLine* cursor_ = nullptr;
     HorizontalLine* axis_ = nullptr;

@@ -39,7 +39,7 @@ void DiscreteStripList::AddCharts(std::span<const DigitalChannel> info,
         strip->Init(bottomAxis);
         strip->SetInfo(info[i]);
         connect(strip, &DiscreteStrip::chartClicked, this, &StripListArea::chartClicked);
-        WatchChart(strip->Cht());
+        WatchChart(strip->ChartWidget());
         strip->SetHeight(frameHeight);
         strips_.push_back(strip);
     }

@@ -105,11 +105,11 @@ PhasorDiagram::PhasorDiagram(QWidget* parent) : QWidget(parent, Qt::Tool) {
     resize(437, 306);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    spl1_ = new QSplitter(Qt::Horizontal, this);
-    spl1_->setObjectName(QStringLiteral("spl1"));
-    spl1_->setHandleWidth(2);
-    spl1_->setChildrenCollapsible(false);
-    layout->addWidget(spl1_);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("spl1"));
+    splitter_->setHandleWidth(2);
+    splitter_->setChildrenCollapsible(false);
+    layout->addWidget(splitter_);
     BuildChart();
     BuildSeries();
     BuildButtons();
@@ -130,39 +130,39 @@ PhasorDiagram::~PhasorDiagram() {
 }
 
 void PhasorDiagram::BuildChart() {
-    phasorPanel_ = new QWidget(spl1_);
+    phasorPanel_ = new QWidget(splitter_);
     phasorPanel_->setObjectName(QStringLiteral("pnlROscil"));
     phasorPanel_->setContentsMargins(0, 0, 1, 0);
     phasorPanel_->installEventFilter(this);
-    cht_ = new Chart(phasorPanel_);
-    cht_->setObjectName(QStringLiteral("cht"));
-    cht_->SetMargins(QMargins(0, 0, 0, 0));
-    cht_->LeftAxis()->SetVisible(false);
-    cht_->BottomAxis()->SetVisible(false);
-    connect(cht_, &Chart::afterDraw, this, &PhasorDiagram::DrawAxisLabels);
-    connect(cht_, &Chart::mousePressed, this, &PhasorDiagram::ChtMousePress);
-    connect(cht_, &Chart::mouseMoved, this, &PhasorDiagram::ChtMouseMove);
-    connect(cht_, &Chart::mouseReleased, this, &PhasorDiagram::ChtMouseRelease);
-    chk_ = new QCheckBox(phasorPanel_);
-    chk_->setObjectName(QStringLiteral("chk"));
-    chk_->setChecked(true);
-    chk_->setToolTip(QStringLiteral("Следовать за курсором"));
-    chk_->move(4, 4);
+    chart_ = new Chart(phasorPanel_);
+    chart_->setObjectName(QStringLiteral("cht"));
+    chart_->SetMargins(QMargins(0, 0, 0, 0));
+    chart_->LeftAxis()->SetVisible(false);
+    chart_->BottomAxis()->SetVisible(false);
+    connect(chart_, &Chart::afterDraw, this, &PhasorDiagram::DrawAxisLabels);
+    connect(chart_, &Chart::mousePressed, this, &PhasorDiagram::ChartMousePress);
+    connect(chart_, &Chart::mouseMoved, this, &PhasorDiagram::ChartMouseMove);
+    connect(chart_, &Chart::mouseReleased, this, &PhasorDiagram::ChartMouseRelease);
+    followCursorBox_ = new QCheckBox(phasorPanel_);
+    followCursorBox_->setObjectName(QStringLiteral("chk"));
+    followCursorBox_->setChecked(true);
+    followCursorBox_->setToolTip(QStringLiteral("Следовать за курсором"));
+    followCursorBox_->move(4, 4);
     cursorTimeLabel_ = new QLabel(phasorPanel_);
     cursorTimeLabel_->setObjectName(QStringLiteral("pnlT"));
     QFont font = cursorTimeLabel_->font();
     font.setPixelSize(14);
     cursorTimeLabel_->setFont(font);
-    spl1_->addWidget(phasorPanel_);
-    spl1_->setStretchFactor(0, 1);
+    splitter_->addWidget(phasorPanel_);
+    splitter_->setStretchFactor(0, 1);
 }
 
 void PhasorDiagram::BuildSeries() {
-    sRound_ = new ShapeSeries(ShapeSeries::Kind::Circle);
-    sRound_->SetPen(QPen(QColor(200, 200, 120), 1));
+    circle_ = new ShapeSeries(ShapeSeries::Kind::Circle);
+    circle_->SetPen(QPen(QColor(200, 200, 120), 1));
     QColor yellow(Qt::yellow);
     yellow.setAlphaF(0.11F);
-    sRound_->SetBrush(yellow);
+    circle_->SetBrush(yellow);
     sAxis_ = new ShapeSeries(ShapeSeries::Kind::Cross);
     sAxis_->SetPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
     sAxisCross_ = new ShapeSeries(ShapeSeries::Kind::DiagonalCross);
@@ -173,16 +173,16 @@ void PhasorDiagram::BuildSeries() {
     zoneDropOffSeries_ = new PointSeries;
     polygonSeries_ = new PolylineSeries;
     polygonSeries_->SetColor(Qt::black);
-    sArrow_ = new ArrowSeries;
-    sArrow_->SetWidth(2);
-    sArrow_->SetHeadSize(6, 12);
-    sArrow_->SetTransparency(3);
+    phasorArrows_ = new ArrowSeries;
+    phasorArrows_->SetWidth(2);
+    phasorArrows_->SetHeadSize(6, 12);
+    phasorArrows_->SetTransparency(3);
     for (Series* series :
-         std::initializer_list<Series*>{sRound_, sAxis_, sAxisCross_, sChrtArrow_, zoneSeries_,
-                                        zoneDropOffSeries_, polygonSeries_, sArrow_}) {
-        cht_->AddSeries(series);
+         std::initializer_list<Series*>{circle_, sAxis_, sAxisCross_, sChrtArrow_, zoneSeries_,
+                                        zoneDropOffSeries_, polygonSeries_, phasorArrows_}) {
+        chart_->AddSeries(series);
     }
-    sArrow_->setObjectName(QStringLiteral("sArrow"));
+    phasorArrows_->setObjectName(QStringLiteral("sArrow"));
     SetMaxMinAxisValue(std::numeric_limits<double>::denorm_min());
 }
 
@@ -207,23 +207,23 @@ void PhasorDiagram::BuildButtons() {
 }
 
 void PhasorDiagram::BuildLegend() {
-    legendPanel_ = new QWidget(spl1_);
+    legendPanel_ = new QWidget(splitter_);
     legendPanel_->setObjectName(QStringLiteral("pnlRight"));
     auto* column = new QVBoxLayout(legendPanel_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    sb_ = new QScrollArea(legendPanel_);
-    sb_->setObjectName(QStringLiteral("sb"));
-    sb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sb_->setWidgetResizable(true);
-    sb_->setFrameShape(QFrame::NoFrame);
+    legendScroll_ = new QScrollArea(legendPanel_);
+    legendScroll_->setObjectName(QStringLiteral("sb"));
+    legendScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    legendScroll_->setWidgetResizable(true);
+    legendScroll_->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
     rows_->addStretch(1);
-    sb_->setWidget(content);
-    column->addWidget(sb_, 1);
+    legendScroll_->setWidget(content);
+    column->addWidget(legendScroll_, 1);
     auto* options = new QGroupBox(QStringLiteral("Режим изм. угла"), legendPanel_);
     options->setObjectName(QStringLiteral("pnlOptions"));
     auto* choices = new QHBoxLayout(options);
@@ -239,8 +239,8 @@ void PhasorDiagram::BuildLegend() {
             [this] { SetAngleView(AngleMode::anReal); });
     connect(halfTurnButton_, &QRadioButton::clicked, this,
             [this] { SetAngleView(AngleMode::an180); });
-    spl1_->addWidget(legendPanel_);
-    spl1_->setSizes({437 - kLegendWidth, kLegendWidth});
+    splitter_->addWidget(legendPanel_);
+    splitter_->setSizes({437 - kLegendWidth, kLegendWidth});
     legendPanel_->hide();
 }
 
@@ -263,7 +263,8 @@ bool PhasorDiagram::SetCharts(AnalogStripList* stripList) {
         if (strip->isHidden()) {
             continue;
         }
-        auto* item = new PhasorLegendRow(sb_->widget(), strip, [this] { CursorChangePos(); });
+        auto* item =
+            new PhasorLegendRow(legendScroll_->widget(), strip, [this] { CursorChangePos(); });
         item->setObjectName(QStringLiteral("roi") + QString::number(i));
         QPalette pal = item->palette();
         pal.setColor(QPalette::Window, items_.size() % 2 == 1
@@ -290,7 +291,7 @@ void PhasorDiagram::FitLegend() {
     for (const PhasorLegendRow* item : items_) {
         legendWidth_ = std::max(legendWidth_, item->sizeHint().width());
     }
-    legendWidth_ += sb_->verticalScrollBar()->sizeHint().width();
+    legendWidth_ += legendScroll_->verticalScrollBar()->sizeHint().width();
     if (legendPanel_->isVisible()) {
         ShowLegendWhole();
     }
@@ -298,12 +299,12 @@ void PhasorDiagram::FitLegend() {
 
 void PhasorDiagram::ShowLegendWhole() {
     // The circle keeps room of its own beside a wide legend: the window grows to the left.
-    const int handle = spl1_->handleWidth();
+    const int handle = splitter_->handleWidth();
     const int circle = std::max(width() - legendWidth_ - handle, kMinCircleWidth);
     if (const int grow = circle + legendWidth_ + handle - width(); grow > 0) {
         setGeometry(geometry().adjusted(-grow, 0, 0, 0));
     }
-    spl1_->setSizes({circle, legendWidth_});
+    splitter_->setSizes({circle, legendWidth_});
 }
 
 void PhasorDiagram::ClearLegend() {
@@ -315,7 +316,7 @@ void PhasorDiagram::ClearLegend() {
 }
 
 bool PhasorDiagram::UpdateChart() {
-    sArrow_->Clear();
+    phasorArrows_->Clear();
     ClearLegend();
     baseArrow_ = -1;
     return SetCharts(analogStrips_);
@@ -365,10 +366,10 @@ void PhasorDiagram::SetMaxMinAxisValue(double max) {
     if (!std::isfinite(max) || max <= 0.0) {
         return;
     }
-    sRound_->SetCorners(QPointF(-max, -max), QPointF(max, max));
+    circle_->SetCorners(QPointF(-max, -max), QPointF(max, max));
     const double r = max + max * 0.1;
-    cht_->LeftAxis()->SetRange(-r, r);
-    cht_->BottomAxis()->SetRange(-r, r);
+    chart_->LeftAxis()->SetRange(-r, r);
+    chart_->BottomAxis()->SetRange(-r, r);
     sAxis_->SetCorners(QPointF(-r, -r), QPointF(r, r));
     const double d = r * std::cos(std::numbers::pi / 4.0);
     sAxisCross_->SetCorners(QPointF(-d, -d), QPointF(d, d));
@@ -380,7 +381,7 @@ void PhasorDiagram::SetMaxMinAxisValue(double max) {
 }
 
 bool PhasorDiagram::FollowsCursor() const noexcept {
-    return chk_->isChecked();
+    return followCursorBox_->isChecked();
 }
 
 void PhasorDiagram::RequestZones() {
@@ -408,8 +409,8 @@ void PhasorDiagram::CursorChangePos() {
             max = std::max(max, std::abs(Magnitude(*items_[k], *readings[k])));
         }
     }
-    sArrow_->BeginUpdate();
-    sArrow_->Clear();
+    phasorArrows_->BeginUpdate();
+    phasorArrows_->Clear();
     for (std::size_t k = 0; k < items_.size(); ++k) {
         const PhasorLegendRow* item = items_[k];
         AnalogStrip* strip = item->AChart();
@@ -421,10 +422,10 @@ void PhasorDiagram::CursorChangePos() {
         const double scale = largest > 0.0 && largest != circle ? circle / largest : 1.0;
         const double m = Magnitude(*item, *readings[k]) * scale;
         const PhasorTip tip = ArrowTip(m, readings[k]->angle - base);
-        sArrow_->Add(QPointF(0.0, 0.0), QPointF(tip.x, tip.y), strip->Series()->Color(),
-                     QString::fromStdString(strip->Info().ch_id));
+        phasorArrows_->Add(QPointF(0.0, 0.0), QPointF(tip.x, tip.y), strip->Series()->Color(),
+                           QString::fromStdString(strip->Info().ch_id));
     }
-    sArrow_->EndUpdate();
+    phasorArrows_->EndUpdate();
     const std::vector<AnalogStrip*>& strips = analogStrips_->Strips();
     if (!strips.empty()) {
         cursorTimeLabel_->setText(QStringLiteral("T=") +
@@ -440,16 +441,16 @@ void PhasorDiagram::BaseArrowChange(PhasorLegendRow* item, bool checked) {
     if (checked) {
         for (PhasorLegendRow* other : items_) {
             if (other != item) {
-                other->Chk()->setChecked(false);
+                other->CheckBox()->setChecked(false);
             }
         }
     } else if (std::ranges::any_of(
-                   items_, [](const PhasorLegendRow* i) { return i->Chk()->isChecked(); })) {
+                   items_, [](const PhasorLegendRow* i) { return i->CheckBox()->isChecked(); })) {
         return;
     }
     baseArrow_ = -1;
     for (std::size_t k = 0; k < items_.size(); ++k) {
-        if (items_[k]->Chk()->isChecked()) {
+        if (items_[k]->CheckBox()->isChecked()) {
             baseArrow_ = static_cast<int>(k);
         }
     }
@@ -473,8 +474,8 @@ void PhasorDiagram::ToggleLegend() {
 void PhasorDiagram::phasorPanelResized() {
     const QRect area = phasorPanel_->contentsRect();
     const int side = std::min(area.width(), area.height());
-    cht_->setGeometry((area.width() - side) / 2, (area.height() - side) / 2, side, side);
-    cht_->lower();
+    chart_->setGeometry((area.width() - side) / 2, (area.height() - side) / 2, side, side);
+    chart_->lower();
     const int right = phasorPanel_->width() - phasorPanel_->contentsMargins().right();
     legendButton_->move(right - kImageSize, 0);
     refreshButton_->move(right - 2 * kImageSize, 0);
@@ -508,9 +509,9 @@ void PhasorDiagram::DrawAxisLabels(QPainter& painter, const PlotGeometry& geomet
                      QStringLiteral("0"));
     const QPointF top(geometry.XToPixel(0.0), geometry.YToPixel(r));
     painter.drawText(QPointF(top.x() + 6, top.y() + metrics.ascent()), QStringLiteral("+90"));
-    const double w = std::round(cht_->width() / 50.0);
-    const double h = std::round(cht_->height() / 50.0);
-    for (const ArrowSeries::Arrow& arrow : sArrow_->Arrows()) {
+    const double w = std::round(chart_->width() / 50.0);
+    const double h = std::round(chart_->height() / 50.0);
+    for (const ArrowSeries::Arrow& arrow : phasorArrows_->Arrows()) {
         const LabelSide side = ArrowLabelSide(arrow.to.x(), arrow.to.y());
         if (side == LabelSide::None) {
             continue;
@@ -538,27 +539,27 @@ void PhasorDiagram::CopyPicture() {
     QApplication::clipboard()->setImage(grab().toImage());
 }
 
-void PhasorDiagram::ChtMousePress(QPointF pos, Qt::MouseButton button) {
+void PhasorDiagram::ChartMousePress(QPointF pos, Qt::MouseButton button) {
     if (button == Qt::RightButton || button == Qt::MiddleButton) {
         dragButton_ = button;
         dragStart_ = pos;
     }
 }
 
-void PhasorDiagram::ChtMouseMove(QPointF pos) {
+void PhasorDiagram::ChartMouseMove(QPointF pos) {
     if (dragButton_ != Qt::MiddleButton) {
         return;
     }
-    const double dx = cht_->PixelToX(dragStart_.x()) - cht_->PixelToX(pos.x());
-    const double dy = cht_->PixelToY(dragStart_.y()) - cht_->PixelToY(pos.y());
-    Axis* x = cht_->BottomAxis();
-    Axis* y = cht_->LeftAxis();
+    const double dx = chart_->PixelToX(dragStart_.x()) - chart_->PixelToX(pos.x());
+    const double dy = chart_->PixelToY(dragStart_.y()) - chart_->PixelToY(pos.y());
+    Axis* x = chart_->BottomAxis();
+    Axis* y = chart_->LeftAxis();
     x->SetRange(x->Minimum() + dx, x->Maximum() + dx);
     y->SetRange(y->Minimum() + dy, y->Maximum() + dy);
     dragStart_ = pos;
 }
 
-void PhasorDiagram::ChtMouseRelease(QPointF pos, Qt::MouseButton button) {
+void PhasorDiagram::ChartMouseRelease(QPointF pos, Qt::MouseButton button) {
     if (button != dragButton_) {
         return;
     }
@@ -566,16 +567,16 @@ void PhasorDiagram::ChtMouseRelease(QPointF pos, Qt::MouseButton button) {
     if (button != Qt::RightButton) {
         return;
     }
-    const double x1 = cht_->PixelToX(dragStart_.x());
-    const double x2 = cht_->PixelToX(pos.x());
-    const double y1 = cht_->PixelToY(dragStart_.y());
-    const double y2 = cht_->PixelToY(pos.y());
+    const double x1 = chart_->PixelToX(dragStart_.x());
+    const double x2 = chart_->PixelToX(pos.x());
+    const double y1 = chart_->PixelToY(dragStart_.y());
+    const double y2 = chart_->PixelToY(pos.y());
     // A drag to the upper left, or one too short to mean a rectangle, does not zoom.
     if (x2 <= x1 || y2 >= y1 || std::abs(pos.x() - dragStart_.x()) < 4) {
         return;
     }
-    cht_->BottomAxis()->SetRange(x1, x2);
-    cht_->LeftAxis()->SetRange(y2, y1);
+    chart_->BottomAxis()->SetRange(x1, x2);
+    chart_->LeftAxis()->SetRange(y2, y1);
 }
 
 void PhasorDiagram::closeEvent(QCloseEvent* event) {

@@ -61,19 +61,15 @@ class PhasorDiagram : public QWidget {
     // Whether the diagram redraws at every move of the cursor ("Следовать за курсором").
     [[nodiscard]] bool FollowsCursor() const noexcept;
 
-    [[nodiscard]] Chart* Cht() const noexcept { return cht_; }
-    [[nodiscard]] ArrowSeries* SArrow() const noexcept { return sArrow_; }
-    [[nodiscard]] ShapeSeries* SRound() const noexcept { return sRound_; }
+    [[nodiscard]] Chart* ChartWidget() const noexcept { return chart_; }
+    [[nodiscard]] ArrowSeries* PhasorArrows() const noexcept { return phasorArrows_; }
+    [[nodiscard]] ShapeSeries* Circle() const noexcept { return circle_; }
     // The zone's boundary, and the same boundary with every radius × 1.05.
     [[nodiscard]] PointSeries* ZoneSeries() const noexcept { return zoneSeries_; }
     [[nodiscard]] PointSeries* ZoneDropOffSeries() const noexcept { return zoneDropOffSeries_; }
     [[nodiscard]] PolylineSeries* PolygonSeries() const noexcept { return polygonSeries_; }
-    [[nodiscard]] QCheckBox* Chk() const noexcept { return chk_; }
-    [[nodiscard]] QLabel* PnlT() const noexcept { return cursorTimeLabel_; }
-    [[nodiscard]] QRadioButton* Rb180() const noexcept { return halfTurnButton_; }
-    [[nodiscard]] QToolButton* ImgInfo() const noexcept { return legendButton_; }
-    [[nodiscard]] QToolButton* ImgUpdate() const noexcept { return refreshButton_; }
-    [[nodiscard]] QToolButton* ImgAdd() const noexcept { return zonesButton_; }
+    [[nodiscard]] QToolButton* LegendButton() const noexcept { return legendButton_; }
+    [[nodiscard]] QToolButton* ZonesButton() const noexcept { return zonesButton_; }
     [[nodiscard]] const std::vector<PhasorLegendRow*>& Items() const noexcept { return items_; }
     [[nodiscard]] int BaseArrow() const noexcept { return baseArrow_; }
 
@@ -109,34 +105,34 @@ class PhasorDiagram : public QWidget {
     void phasorPanelResized();
     void DrawAxisLabels(QPainter& painter, const PlotGeometry& geometry);
     void CopyPicture();
-    void ChtMousePress(QPointF pos, Qt::MouseButton button);
-    void ChtMouseMove(QPointF pos);
-    void ChtMouseRelease(QPointF pos, Qt::MouseButton button);
+    void ChartMousePress(QPointF pos, Qt::MouseButton button);
+    void ChartMouseMove(QPointF pos);
+    void ChartMouseRelease(QPointF pos, Qt::MouseButton button);
     // Each item's reading at its strip's cursor, in the order of the items: read once per redraw.
     [[nodiscard]] std::vector<std::optional<PhasorReading>> ReadItems() const;
     [[nodiscard]] double MaxMagnitude(
         const std::vector<std::optional<PhasorReading>>& readings) const;
 
-    QSplitter* spl1_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QWidget* phasorPanel_ = nullptr;
-    Chart* cht_ = nullptr;
-    ArrowSeries* sArrow_ = nullptr;
+    Chart* chart_ = nullptr;
+    ArrowSeries* phasorArrows_ = nullptr;
     ArrowSeries* sChrtArrow_ = nullptr;
     ShapeSeries* sAxis_ = nullptr;
     ShapeSeries* sAxisCross_ = nullptr;
-    ShapeSeries* sRound_ = nullptr;
+    ShapeSeries* circle_ = nullptr;
     PointSeries* zoneSeries_ = nullptr;
     PointSeries* zoneDropOffSeries_ = nullptr;
     PolylineSeries* polygonSeries_ = nullptr;
     QWidget* legendPanel_ = nullptr;
-    QScrollArea* sb_ = nullptr;
+    QScrollArea* legendScroll_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     QRadioButton* fullTurnButton_ = nullptr;
     QRadioButton* halfTurnButton_ = nullptr;
     QToolButton* legendButton_ = nullptr;
     QToolButton* refreshButton_ = nullptr;
     QToolButton* zonesButton_ = nullptr;
-    QCheckBox* chk_ = nullptr;
+    QCheckBox* followCursorBox_ = nullptr;
     QLabel* cursorTimeLabel_ = nullptr;
     QPointer<AnalogStripList> analogStrips_;
     std::vector<PhasorLegendRow*> items_;

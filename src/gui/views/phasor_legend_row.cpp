@@ -23,7 +23,7 @@ constexpr int kNameWidth = 150;
 PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
                                  std::function<void()> onViewChange)
     : QFrame(owner),
-      chk_(new QCheckBox(this)),
+      checkBox_(new QCheckBox(this)),
       swatch_(new QLabel(this)),
       nameLabel_(new QLabel(this)),
       valueLabel_(new QLabel(QStringLiteral("-"), this)),
@@ -32,7 +32,7 @@ PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
       onViewChange_(std::move(onViewChange)) {
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
-    chk_->setObjectName(QStringLiteral("chk"));
+    checkBox_->setObjectName(QStringLiteral("chk"));
     swatch_->setObjectName(QStringLiteral("pb"));
     swatch_->setFixedSize(kSwatch, kSwatch);
     QPixmap swatch(kSwatch, kSwatch);
@@ -61,12 +61,12 @@ PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(3);
-    row->addWidget(chk_);
+    row->addWidget(checkBox_);
     row->addWidget(swatch_);
     row->addWidget(nameLabel_);
     row->addWidget(valueLabel_, 1);
     row->addWidget(arrowButton_);
-    connect(chk_, &QCheckBox::clicked, this,
+    connect(checkBox_, &QCheckBox::clicked, this,
             [this](bool checked) { emit baseArrowChange(this, checked); });
     connect(arrowButton_, &QToolButton::clicked, this, &PhasorLegendRow::ToggleArrow);
     iUpdate(0.0);

@@ -41,7 +41,7 @@ class PhasorLegendRow : public QFrame {
     [[nodiscard]] AnalogStrip* AChart() const noexcept;
     [[nodiscard]] bool UseCurrentValue() const noexcept { return useCurrentValue_; }
     [[nodiscard]] bool ViewOnPhasorPanel() const noexcept { return viewOnPhasorPanel_; }
-    [[nodiscard]] QCheckBox* Chk() const noexcept { return chk_; }
+    [[nodiscard]] QCheckBox* CheckBox() const noexcept { return checkBox_; }
     [[nodiscard]] QLabel* LblValue() const noexcept { return valueLabel_; }
     [[nodiscard]] QToolButton* BtnView() const noexcept { return arrowButton_; }
 
@@ -52,7 +52,7 @@ class PhasorLegendRow : public QFrame {
   private:
     void ToggleArrow();
 
-    QCheckBox* chk_;
+    QCheckBox* checkBox_;
     QLabel* swatch_;
     QLabel* nameLabel_;
     QLabel* valueLabel_;

@@ -29,7 +29,7 @@ class StripListArea : public QScrollArea {
 
   signals:
     // A strip's chart was clicked at `pos`, in that chart's pixels.
-    void chartClicked(faultscope::Chart* cht, QPointF pos);
+    void chartClicked(faultscope::Chart* chart, QPointF pos);
 
   protected:
     // The widget that owns the strips.

@@ -44,19 +44,19 @@ LabelSpan RecordSpan(const TimeLine* timeLine) {
 
 TimeLabel::TimeLabel(QWidget* parent)
     : QFrame(parent),
-      cht_(new Chart(this)),
+      chart_(new Chart(this)),
       closeButton_(new QToolButton(this)),
       valuesButton_(new QToolButton(this)) {
     setFrameShape(QFrame::NoFrame);
     setFixedHeight(kDesignHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(cht_);
-    cht_->setObjectName(QStringLiteral("cht"));
-    cht_->LeftAxis()->SetVisible(false);
-    cht_->LeftAxis()->SetRange(0.0, 1.0);
-    cht_->BottomAxis()->SetVisible(false);
-    cht_->SetBackground(palette().color(QPalette::Window));
+    layout->addWidget(chart_);
+    chart_->setObjectName(QStringLiteral("cht"));
+    chart_->LeftAxis()->SetVisible(false);
+    chart_->LeftAxis()->SetRange(0.0, 1.0);
+    chart_->BottomAxis()->SetVisible(false);
+    chart_->SetBackground(palette().color(QPalette::Window));
     closeButton_->setObjectName(QStringLiteral("btnClose2"));
     closeButton_->setAutoRaise(true);
     closeButton_->setText(QStringLiteral("×"));
@@ -71,11 +71,11 @@ TimeLabel::TimeLabel(QWidget* parent)
     BuildLines();
     connect(closeButton_, &QToolButton::clicked, this, [this] { emit timeLabelClose(this); });
     connect(valuesButton_, &QToolButton::clicked, this, [this] { emit valuesRequested(this); });
-    connect(cht_, &Chart::beforeSeries, this, &TimeLabel::PaintBar);
-    connect(cht_, &Chart::mousePressed, this, [this](QPointF pos) { ChtMouseDown(pos); });
-    connect(cht_, &Chart::mouseMoved, this, &TimeLabel::ChtMouseMove);
-    connect(cht_, &Chart::mouseReleased, this, [this] { ChtMouseUp(); });
-    connect(cht_, &Chart::doubleClicked, this, [this] { emit editRequested(this); });
+    connect(chart_, &Chart::beforeSeries, this, &TimeLabel::PaintBar);
+    connect(chart_, &Chart::mousePressed, this, [this](QPointF pos) { ChartMouseDown(pos); });
+    connect(chart_, &Chart::mouseMoved, this, &TimeLabel::ChartMouseMove);
+    connect(chart_, &Chart::mouseReleased, this, [this] { ChartMouseUp(); });
+    connect(chart_, &Chart::doubleClicked, this, [this] { emit editRequested(this); });
 }
 
 void TimeLabel::resizeEvent(QResizeEvent* event) {
@@ -92,11 +92,11 @@ TimeLabel::~TimeLabel() {
 }
 
 void TimeLabel::BuildLines() {
-    cursor_ = MakeLine(cht_, Qt::red);
+    cursor_ = MakeLine(chart_, Qt::red);
     cursor_->setObjectName(QStringLiteral("Cursor"));
-    lineLeft_ = MakeLine(cht_, Qt::black);
+    lineLeft_ = MakeLine(chart_, Qt::black);
     lineLeft_->setObjectName(QStringLiteral("LineLeft"));
-    lineRight_ = MakeLine(cht_, Qt::black);
+    lineRight_ = MakeLine(chart_, Qt::black);
     lineRight_->setObjectName(QStringLiteral("LineRigth"));
     const QString format = QStringLiteral("#,##0.###");
     lineLeft_->SetTagAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -105,15 +105,15 @@ void TimeLabel::BuildLines() {
         line->SetDraggable(true);
         line->SetTagVisible(true);
         line->SetTagFormat(format);
-        cht_->AddTool(line);
+        chart_->AddTool(line);
     }
-    cht_->AddTool(cursor_);
-    deltaText_ = new TextBlock(cht_);
+    chart_->AddTool(cursor_);
+    deltaText_ = new TextBlock(chart_);
     deltaText_->setObjectName(QStringLiteral("lblDelta"));
     deltaText_->SetRect(kDeltaRect);
     deltaText_->SetTransparent(true);
     deltaText_->SetFrameVisible(false);
-    cht_->AddTool(deltaText_);
+    chart_->AddTool(deltaText_);
 
     connect(lineLeft_, &VerticalLine::dragged, this, [this] {
         startDrag_ = false;
@@ -130,14 +130,14 @@ void TimeLabel::BuildLines() {
 void TimeLabel::Init(TimeLine* timeLine, std::shared_ptr<LabelColorPool> colors) {
     setObjectName(QStringLiteral("TimeLable") + QString::number(NextLabelNumber()));
     timeLine_ = timeLine;
-    Chart* line = timeLine->Cht();
-    cht_->setFont(line->font());
+    Chart* line = timeLine->ChartWidget();
+    chart_->setFont(line->font());
     // The plot takes the time line's pixel columns, so that a column means one time in both.
     QMargins margins = line->Margins();
     margins.setTop(0);
     margins.setBottom(0);
-    cht_->SetMargins(margins);
-    cht_->SetBottomAxis(timeLine->BottomAxis());
+    chart_->SetMargins(margins);
+    chart_->SetBottomAxis(timeLine->BottomAxis());
     colors_ = std::move(colors);
     labelColor_ = colors_->Take();
     const QColor color = ToQColor(labelColor_);
@@ -152,7 +152,7 @@ void TimeLabel::Init(TimeLine* timeLine, std::shared_ptr<LabelColorPool> colors)
     SetDeltaText();
 }
 
-void TimeLabel::AddTimeLabelToCht(Chart* chart) {
+void TimeLabel::AddTimeLabelToChart(Chart* chart) {
     const auto copy = [this, chart](const char* name, const VerticalLine* of) {
         VerticalLine* line = MakeLine(this, of->Color());
         line->setObjectName(QLatin1String(name) + QString::number(lineId_));
@@ -167,7 +167,7 @@ void TimeLabel::AddTimeLabelToCht(Chart* chart) {
 }
 
 void TimeLabel::OnZoom() {
-    cht_->update();
+    chart_->update();
 }
 
 double TimeLabel::NearestSampleTime(double x) const {
@@ -228,7 +228,7 @@ void TimeLabel::PaintBar(QPainter& painter, const PlotGeometry& geometry) {
     right = std::min(right, axisMax);
     // Only the strip's own picture decides where the bar can be grabbed; a copy drawn into an
     // image or onto a page has pixels of its own.
-    if (painter.device() == cht_) {
+    if (painter.device() == chart_) {
         middleRect_.setLeft(static_cast<int>(std::lround(left)));
         middleRect_.setRight(static_cast<int>(std::lround(right)) - 1);
     }
@@ -240,10 +240,10 @@ void TimeLabel::PaintBar(QPainter& painter, const PlotGeometry& geometry) {
 }
 
 double TimeLabel::TimeAt(double pixel) const {
-    return cht_->PixelToX(pixel);
+    return chart_->PixelToX(pixel);
 }
 
-void TimeLabel::ChtMouseDown(QPointF pos) {
+void TimeLabel::ChartMouseDown(QPointF pos) {
     if (!middleRect_.contains(pos.toPoint())) {
         return;
     }
@@ -252,7 +252,7 @@ void TimeLabel::ChtMouseDown(QPointF pos) {
     deltaMax_ = TimeAt(middleRect_.right() + 1) - TimeAt(pos.x());
 }
 
-void TimeLabel::ChtMouseMove(QPointF pos) {
+void TimeLabel::ChartMouseMove(QPointF pos) {
     if (!startDrag_) {
         return;
     }
@@ -263,7 +263,7 @@ void TimeLabel::ChtMouseMove(QPointF pos) {
     CheckLineRight();
 }
 
-void TimeLabel::ChtMouseUp() {
+void TimeLabel::ChartMouseUp() {
     if (startDrag_) {
         LineLeftDragEnd();
         LineRightDragEnd();

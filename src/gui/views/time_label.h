@@ -40,7 +40,7 @@ class TimeLabel : public QFrame {
     // colour comes from `colors` and goes back there with the label.
     void Init(TimeLine* timeLine, std::shared_ptr<LabelColorPool> colors);
     // Puts a copy of both lines on `chart`.
-    void AddTimeLabelToCht(Chart* chart);
+    void AddTimeLabelToChart(Chart* chart);
     // Repaints after the visible time range changed.
     void OnZoom();
 
@@ -52,7 +52,7 @@ class TimeLabel : public QFrame {
     void LineRightDragEnd();
     void SetDeltaText();
 
-    [[nodiscard]] Chart* Cht() const noexcept { return cht_; }
+    [[nodiscard]] Chart* ChartWidget() const noexcept { return chart_; }
     [[nodiscard]] VerticalLine* Cursor() const noexcept { return cursor_; }
     [[nodiscard]] VerticalLine* LineLeft() const noexcept { return lineLeft_; }
     [[nodiscard]] VerticalLine* LineRight() const noexcept { return lineRight_; }
@@ -89,13 +89,13 @@ class TimeLabel : public QFrame {
   private:
     void BuildLines();
     void PaintBar(QPainter& painter, const PlotGeometry& geometry);
-    void ChtMouseDown(QPointF pos);
-    void ChtMouseMove(QPointF pos);
-    void ChtMouseUp();
+    void ChartMouseDown(QPointF pos);
+    void ChartMouseMove(QPointF pos);
+    void ChartMouseUp();
     [[nodiscard]] double NearestSampleTime(double x) const;
     [[nodiscard]] double TimeAt(double pixel) const;
 
-    Chart* cht_;
+    Chart* chart_;
     QToolButton* closeButton_;
     QToolButton* valuesButton_;
     VerticalLine* cursor_ = nullptr;

@@ -50,15 +50,15 @@ void TimeLabelList::AddNewTimeLabel() {
     Restack();
     if (analogStrips_ != nullptr) {
         for (AnalogStrip* strip : analogStrips_->Strips()) {
-            label->AddTimeLabelToCht(strip->Cht());
+            label->AddTimeLabelToChart(strip->ChartWidget());
         }
     }
     if (discreteStrips_ != nullptr) {
         for (DiscreteStrip* strip : discreteStrips_->DisplayList()) {
-            label->AddTimeLabelToCht(strip->Cht());
+            label->AddTimeLabelToChart(strip->ChartWidget());
         }
     }
-    label->AddTimeLabelToCht(timeLine_->Cht());
+    label->AddTimeLabelToChart(timeLine_->ChartWidget());
 }
 
 int TimeLabelList::TotalH() const {

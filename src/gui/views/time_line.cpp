@@ -102,7 +102,7 @@ VerticalLine* MakeLine(const QColor& color) {
 
 TimeLine::TimeLine(QWidget* parent)
     : QWidget(parent),
-      cht_(new Chart(this)),
+      chart_(new Chart(this)),
       cursor_(MakeLine(kCursorColor)),
       overview_(new Chart(this)),
       area_(new Band),
@@ -116,11 +116,11 @@ TimeLine::TimeLine(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(cht_);
+    layout->addWidget(chart_);
     layout->addWidget(overview_, 1);
     SetUpCharts();
     SetUpTools();
-    connect(cht_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
+    connect(chart_, &Chart::clicked, this, [this](QPointF pos, Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
             emit chartClicked(pos);
         }
@@ -132,9 +132,9 @@ TimeLine::TimeLine(QWidget* parent)
 }
 
 void TimeLine::SetUpCharts() {
-    cht_->setObjectName(QStringLiteral("cht"));
-    cht_->setFixedHeight(kUpperChartHeight);
-    SetUpLook(*cht_);
+    chart_->setObjectName(QStringLiteral("cht"));
+    chart_->setFixedHeight(kUpperChartHeight);
+    SetUpLook(*chart_);
     BottomAxis()->SetEndOffsets(kAxisEndOffset, kAxisEndOffset);
 
     overview_->setObjectName(QStringLiteral("chtXZoomControl"));
@@ -147,9 +147,9 @@ void TimeLine::SetUpTools() {
     cursor_->SetTagVisible(true);
     cursor_->SetTagAlignment(Qt::AlignHCenter | Qt::AlignTop);
     cursor_->SetTagFormat(QStringLiteral("0.###"));
-    cht_->AddTool(cursor_);
-    cht_->AddTool(minTime_);
-    cht_->AddTool(trigger_);
+    chart_->AddTool(cursor_);
+    chart_->AddTool(minTime_);
+    chart_->AddTool(trigger_);
 
     // The overview's tools mean nothing until the whole record is known.
     area_->setObjectName(QStringLiteral("Area"));
@@ -186,7 +186,7 @@ void TimeLine::SetSamples(std::span<const double> xMs, bool ascending) {
 void TimeLine::AfterAllDataLoad() {
     Axis* overview = overview_->BottomAxis();
     overview->Assign(*BottomAxis());
-    const QMargins upper = cht_->Margins();
+    const QMargins upper = chart_->Margins();
     QMargins margins = overview_->Margins();
     margins.setLeft(upper.left());
     margins.setRight(upper.right());
@@ -363,7 +363,7 @@ double TimeLine::CursorValue() const {
 }
 
 Axis* TimeLine::BottomAxis() const {
-    return cht_->BottomAxis();
+    return chart_->BottomAxis();
 }
 
 QString TimeLine::MinTimeText() const {

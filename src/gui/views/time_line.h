@@ -82,7 +82,7 @@ class TimeLine : public QWidget {
     [[nodiscard]] QString CursorTimeText() const;
 
     [[nodiscard]] Axis* BottomAxis() const;
-    [[nodiscard]] Chart* Cht() const noexcept { return cht_; }
+    [[nodiscard]] Chart* ChartWidget() const noexcept { return chart_; }
     [[nodiscard]] Chart* XZoomControl() const noexcept { return overview_; }
     [[nodiscard]] const TimeZoom& Zoom() const noexcept { return zoom_; }
 
@@ -110,7 +110,7 @@ class TimeLine : public QWidget {
     void BandMoved();
     void BandReleased();
 
-    Chart* cht_;
+    Chart* chart_;
     VerticalLine* cursor_;
     Chart* overview_;
     Band* area_;

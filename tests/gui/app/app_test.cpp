@@ -131,7 +131,7 @@ TEST_F(AppTest, AClickOnAStripMovesEveryCursorToTheNearestSample) {
     RecordWindow* w = Open(DemoRecord());
     RecordDocument* d = w->Document();
     AnalogStrip* first = d->AnalogStrips()->Strips()[0];
-    Chart* cht = first->Cht();
+    Chart* cht = first->ChartWidget();
     const double x = 50.2;  // between samples at 50.0 and 50.5: the nearer is 50.0
     const QPoint pos(static_cast<int>(std::lround(cht->XToPixel(x))), cht->height() / 2);
     QTest::mouseClick(cht, Qt::LeftButton, {}, pos);
@@ -159,7 +159,8 @@ TEST_F(AppTest, ZoomCommandsChangeTheVisibleRanges) {
     const AmplitudeZoom full = d->AnalogStrips()->Zoom();
     Trigger("actYZoomIn");
     EXPECT_DOUBLE_EQ(d->AnalogStrips()->Zoom().max, full.max * 0.8);
-    EXPECT_DOUBLE_EQ(d->AnalogStrips()->Strips()[3]->Cht()->LeftAxis()->Maximum(), full.max * 0.8);
+    EXPECT_DOUBLE_EQ(d->AnalogStrips()->Strips()[3]->ChartWidget()->LeftAxis()->Maximum(),
+                     full.max * 0.8);
     // Ctrl+Alt+R resets the value zoom.
     QTest::keyClick(main_.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_DOUBLE_EQ(d->AnalogStrips()->Zoom().max, full.max);
@@ -174,7 +175,7 @@ TEST_F(AppTest, GapMarkersStayOutOfTheCommonValueRange) {
     EXPECT_NEAR(zoom.fullMax, 1000, 1);
     EXPECT_NEAR(zoom.fullMin, -1000, 1);
     for (const AnalogStrip* strip : w->Document()->AnalogStrips()->Strips()) {
-        EXPECT_NEAR(strip->Cht()->LeftAxis()->Maximum(), 1000, 1);
+        EXPECT_NEAR(strip->ChartWidget()->LeftAxis()->Maximum(), 1000, 1);
     }
 }
 
@@ -199,7 +200,7 @@ TEST_F(AppTest, EveryUnitGetsItsOwnRangeWithoutTheCommonScale) {
     RecordWindow* w = Open(GapMarkers());
     AnalogStripList* list = w->Document()->AnalogStrips();
     const auto maxOf = [list](std::size_t strip) {
-        return list->Strips()[strip]->Cht()->LeftAxis()->Maximum();
+        return list->Strips()[strip]->ChartWidget()->LeftAxis()->Maximum();
     };
     QAction* common = main_->Action("actYCommonScale");
     ASSERT_TRUE(common->isChecked());
@@ -219,17 +220,19 @@ TEST_F(AppTest, EveryUnitGetsItsOwnRangeWithoutTheCommonScale) {
     NewMain();
     EXPECT_FALSE(main_->Action("actYCommonScale")->isChecked());
     RecordWindow* again = Open(GapMarkers());
-    EXPECT_NEAR(again->Document()->AnalogStrips()->Strips()[3]->Cht()->LeftAxis()->Maximum(), 60,
-                0.1);
+    EXPECT_NEAR(
+        again->Document()->AnalogStrips()->Strips()[3]->ChartWidget()->LeftAxis()->Maximum(), 60,
+        0.1);
     main_->Action("actYCommonScale")->trigger();
-    EXPECT_NEAR(again->Document()->AnalogStrips()->Strips()[3]->Cht()->LeftAxis()->Maximum(), 1000,
-                1);
+    EXPECT_NEAR(
+        again->Document()->AnalogStrips()->Strips()[3]->ChartWidget()->LeftAxis()->Maximum(), 1000,
+        1);
 }
 
 TEST_F(AppTest, ArrowKeysStepTheCursorAndXZoomKeepsItInView) {
     RecordWindow* w = Open(DemoRecord());
     RecordDocument* d = w->Document();
-    QWidget* cht = d->AnalogStrips()->Strips()[0]->Cht();
+    QWidget* cht = d->AnalogStrips()->Strips()[0]->ChartWidget();
     ASSERT_EQ(d->CursorSample(), 200);
     const struct {
         Qt::Key key;
@@ -712,12 +715,12 @@ TEST_F(AppTest, TheFirstHarmonicCurveCanBeCancelledOrItsWindowClosedWhileAnalyse
         ASSERT_TRUE(stopped) << static_cast<int>(stop);
         if (stop == Stop::Cancel) {
             EXPECT_EQ(w->FillProgress(), nullptr);
-            EXPECT_FALSE(w->Document()->ChtIsVisible(1));
+            EXPECT_FALSE(w->Document()->HarmonicVisible(1));
             EXPECT_FALSE(main_->Action("actACht1")->isChecked());
             EXPECT_EQ(w->Document()->Record().data.analog[0].harmonics.size(), 0U);
             EXPECT_TRUE(NoThreadAbove(threads));
             Trigger("actACht1");
-            EXPECT_TRUE(w->Document()->ChtIsVisible(1));
+            EXPECT_TRUE(w->Document()->HarmonicVisible(1));
             EXPECT_TRUE(main_->Action("actACht1")->isChecked());
             EXPECT_EQ(w->Document()->Record().data.analog[0].harmonics.size(), 400000U);
             w->parentWidget()->close();

@@ -23,7 +23,7 @@ class ChannelSearchTest : public test::MainWindowFixture {
     [[nodiscard]] ChannelSearchBar* Bar() const { return window_->SearchBar(); }
 
     void OpenSearch() {
-        QTest::keyClick(doc_->AnalogStrips()->DisplayList()[0]->Cht(), Qt::Key_F,
+        QTest::keyClick(doc_->AnalogStrips()->DisplayList()[0]->ChartWidget(), Qt::Key_F,
                         Qt::ControlModifier);
         QApplication::processEvents();
     }
@@ -119,19 +119,19 @@ TEST_F(ChannelSearchTest, TheHighlightShowsOnTheStripsName) {
     OpenSearch();
     AnalogStrip* analog = doc_->AnalogStrips()->DisplayList()[1];
     const QPoint caption(20, 15);  // inside the caption box, beside its text
-    const QRgb before = analog->Cht()->grab().toImage().pixel(caption);
+    const QRgb before = analog->ChartWidget()->grab().toImage().pixel(caption);
     Type("IB");
     Press(Qt::Key_Return);
     ASSERT_TRUE(analog->Highlighted());
     const QColor selection = analog->palette().color(QPalette::Highlight);
-    EXPECT_EQ(QColor(analog->Cht()->grab().toImage().pixel(caption)), selection);
+    EXPECT_EQ(QColor(analog->ChartWidget()->grab().toImage().pixel(caption)), selection);
 
     DiscreteStrip* discrete = doc_->DiscreteStrips()->DisplayList()[0];
     Type("пуск дз");
     Press(Qt::Key_Return);
     EXPECT_FALSE(analog->Highlighted());
-    EXPECT_EQ(analog->Cht()->grab().toImage().pixel(caption), before);
-    const QImage name = discrete->Cht()->grab().toImage();
+    EXPECT_EQ(analog->ChartWidget()->grab().toImage().pixel(caption), before);
+    const QImage name = discrete->ChartWidget()->grab().toImage();
     EXPECT_EQ(QColor(name.pixel(name.width() / 10, name.height() - 2)), selection);
 }
 

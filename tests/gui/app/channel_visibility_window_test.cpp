@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -52,6 +54,12 @@ namespace {
 
 // A part of the record window by the object name it has under `parent`, as the window lays it
 // out: the panels are its children, the grips and the progress bar their panels'.
+// A widget of a window by its object name, wherever the window's layout puts it.
+template <class T>
+T* Named(const QObject* window, const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
 template <class T = QWidget>
 T* Part(const QObject* parent, const char* name) {
     return parent != nullptr
@@ -178,12 +186,16 @@ TEST_F(ChannelVisibilityWindowTest, OpensOncePerRecordInsideTheRecordWindowAndGo
     EXPECT_EQ(ShowDialog(), dialog);
     // Inside the record window: its left edge, 25 px below its top.
     EXPECT_EQ(dialog->pos(), window_->mapToGlobal(QPoint(0, 25)));
-    EXPECT_EQ(dialog->lstDualA()->Left()->count(), 40);
-    EXPECT_EQ(dialog->lstDualD()->Left()->count(), 300);
-    EXPECT_EQ(dialog->lstDualA()->Left()->currentRow(), 0);
-    EXPECT_EQ(dialog->rgSortA()->checkedId(), -1);
+    EXPECT_EQ(dialog->AnalogLists()->Left()->count(), 40);
+    EXPECT_EQ(dialog->DiscreteLists()->Left()->count(), 300);
+    EXPECT_EQ(dialog->AnalogLists()->Left()->currentRow(), 0);
+    const auto* sortBox = Named<QGroupBox>(dialog, "rgSortA");
+    ASSERT_NE(sortBox, nullptr);
+    const auto* sort = sortBox->findChild<QButtonGroup*>();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->checkedId(), -1);
 
-    dialog->pgc()->setCurrentIndex(1);
+    dialog->Pages()->setCurrentIndex(1);
     dialog->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,7 +203,7 @@ TEST_F(ChannelVisibilityWindowTest, OpensOncePerRecordInsideTheRecordWindowAndGo
     // The next request makes a new window, on the page it was left at.
     ChannelVisibilityWindow* again = ShowDialog();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->pgc()->currentIndex(), 1);
+    EXPECT_EQ(again->Pages()->currentIndex(), 1);
     EXPECT_EQ(ini_->ReadString("frmChlView", "pgc_ActivePage"), "tsDChl");
 
     QPointer<ChannelVisibilityWindow> watch(again);
@@ -202,7 +214,7 @@ TEST_F(ChannelVisibilityWindowTest, OpensOncePerRecordInsideTheRecordWindowAndGo
 TEST_F(ChannelVisibilityWindowTest, HidingChannelsHidesTheStripsAndKeepsTheViewForTheNextOpening) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    DualListBox& a = *dialog->lstDualA();
+    DualListBox& a = *dialog->AnalogLists();
     ClickItem(*a.Left(), AName(1), Qt::NoModifier);
     ClickItem(*a.Left(), AName(5));
     QTest::mouseClick(a.BtnHide(), Qt::LeftButton);
@@ -214,7 +226,7 @@ TEST_F(ChannelVisibilityWindowTest, HidingChannelsHidesTheStripsAndKeepsTheViewF
     EXPECT_EQ(expected.size(), 38);
     EXPECT_EQ(LytSection("AView"), expected);
 
-    DualListBox& d = *dialog->lstDualD();
+    DualListBox& d = *dialog->DiscreteLists();
     ClickItem(*d.Left(), DName(200), Qt::NoModifier);
     QTest::keyClick(d.Left(), Qt::Key_Return);
     ClickItem(*d.Left(), DName(2), Qt::NoModifier);
@@ -232,20 +244,20 @@ TEST_F(ChannelVisibilityWindowTest, HidingChannelsHidesTheStripsAndKeepsTheViewF
     EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()), dExpected);
     ChannelVisibilityWindow* reopened = ShowDialog();
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(Texts(*reopened->lstDualA()->Right()), QStringList({AName(1), AName(5)}));
+    EXPECT_EQ(Texts(*reopened->AnalogLists()->Right()), QStringList({AName(1), AName(5)}));
 }
 
 TEST_F(ChannelVisibilityWindowTest, HidingEveryAnalogChannelLeavesAnEmptyPanelAndTheTimeLine) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->lstDualA()->BtnHideAll(), Qt::LeftButton);
+    QTest::mouseClick(dialog->AnalogLists()->BtnHideAll(), Qt::LeftButton);
     EXPECT_TRUE(VisibleNames(doc_->AnalogStrips()->Strips()).isEmpty());
-    EXPECT_EQ(dialog->lstDualA()->Left()->count(), 0);
+    EXPECT_EQ(dialog->AnalogLists()->Left()->count(), 0);
     EXPECT_FALSE(IniStore(base_ + ".lyt").SectionExists("AView"));
     EXPECT_TRUE(doc_->TimeLineView()->isVisible());
     EXPECT_TRUE(Part(window_, "pnlA")->isVisible());
 
-    QTest::mouseClick(dialog->lstDualA()->BtnShowAll(), Qt::LeftButton);
+    QTest::mouseClick(dialog->AnalogLists()->BtnShowAll(), Qt::LeftButton);
     EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->Strips()).size(), 40);
     EXPECT_EQ(LytSection("AView").size(), 40);
 }
@@ -260,23 +272,28 @@ TEST_F(ChannelVisibilityWindowTest, SortsByNameAndBackToFileOrderWithoutTouching
     QStringList byName = fileOrder;
     byName.sort();
     ASSERT_NE(byName, fileOrder);
+    const auto* analogBox = Named<QGroupBox>(dialog, "rgSortA");
+    const auto* discreteBox = Named<QGroupBox>(dialog, "rgSortD");
+    ASSERT_NE(analogBox, nullptr);
+    ASSERT_NE(discreteBox, nullptr);
+    const auto* analogSort = analogBox->findChild<QButtonGroup*>();
+    const auto* discreteSort = discreteBox->findChild<QButtonGroup*>();
+    ASSERT_NE(analogSort, nullptr);
+    ASSERT_NE(discreteSort, nullptr);
 
-    QTest::mouseClick(dialog->rgSortA()->button(ChannelVisibilityWindow::kSortByName),
-                      Qt::LeftButton);
-    EXPECT_EQ(Texts(*dialog->lstDualA()->Left()), byName);
+    QTest::mouseClick(analogSort->button(ChannelVisibilityWindow::kSortByName), Qt::LeftButton);
+    EXPECT_EQ(Texts(*dialog->AnalogLists()->Left()), byName);
     const auto& display = doc_->AnalogStrips()->DisplayList();
     EXPECT_EQ(QString::fromStdString(display.front()->Info().ch_id), byName.front());
     EXPECT_LT(display[0]->y(), display[1]->y());
     EXPECT_EQ(display[1]->Tag(), 1);
 
-    QTest::mouseClick(dialog->rgSortA()->button(ChannelVisibilityWindow::kSortDefault),
-                      Qt::LeftButton);
-    EXPECT_EQ(Texts(*dialog->lstDualA()->Left()), fileOrder);
+    QTest::mouseClick(analogSort->button(ChannelVisibilityWindow::kSortDefault), Qt::LeftButton);
+    EXPECT_EQ(Texts(*dialog->AnalogLists()->Left()), fileOrder);
     EXPECT_EQ(doc_->AnalogStrips()->DisplayList(), doc_->AnalogStrips()->Strips());
 
-    QTest::mouseClick(dialog->rgSortD()->button(ChannelVisibilityWindow::kSortByName),
-                      Qt::LeftButton);
-    EXPECT_TRUE(std::ranges::is_sorted(Texts(*dialog->lstDualD()->Left())));
+    QTest::mouseClick(discreteSort->button(ChannelVisibilityWindow::kSortByName), Qt::LeftButton);
+    EXPECT_TRUE(std::ranges::is_sorted(Texts(*dialog->DiscreteLists()->Left())));
     EXPECT_FALSE(QFile::exists(base_ + ".lyt") && IniStore(base_ + ".lyt").SectionExists("DView"));
     EXPECT_THROW(dialog->SortStrips(ChannelVisibilityWindow::Strips::Analog, 2),
                  std::invalid_argument);
@@ -293,13 +310,21 @@ TEST_F(ChannelVisibilityWindowTest, OneHeightForAllStripsOfAKindAnalogNeverBelow
         int discrete;        // expected discrete height, -1 unchanged
         bool enter = false;  // applied with Enter in the field instead of the button
     };
+    auto* analogHeight = Named<QSpinBox>(dialog, "seA");
+    auto* discreteHeight = Named<QSpinBox>(dialog, "seD");
+    auto* analogApply = Named<QPushButton>(dialog, "btnAHApply");
+    auto* discreteApply = Named<QPushButton>(dialog, "btnDHApply");
+    ASSERT_NE(analogHeight, nullptr);
+    ASSERT_NE(discreteHeight, nullptr);
+    ASSERT_NE(analogApply, nullptr);
+    ASSERT_NE(discreteApply, nullptr);
     const int a0 = doc_->AnalogStrips()->Strips().front()->height();
     const Case cases[] = {
-        {dialog->seA(), dialog->btnAHApply(), 30, 50, -1},
-        {dialog->seA(), dialog->btnAHApply(), 120, 120, -1},
-        {dialog->seD(), dialog->btnDHApply(), 30, -1, 30},
-        {dialog->seA(), dialog->btnAHApply(), 80, 80, -1, true},
-        {dialog->seD(), dialog->btnDHApply(), 20, -1, 20, true},
+        {analogHeight, analogApply, 30, 50, -1},
+        {analogHeight, analogApply, 120, 120, -1},
+        {discreteHeight, discreteApply, 30, -1, 30},
+        {analogHeight, analogApply, 80, 80, -1, true},
+        {discreteHeight, discreteApply, 20, -1, 20, true},
     };
     ASSERT_NE(a0, 120);
     for (const Case& c : cases) {
@@ -322,14 +347,14 @@ TEST_F(ChannelVisibilityWindowTest, OneHeightForAllStripsOfAKindAnalogNeverBelow
             }
         }
     }
-    QTest::keyClicks(dialog->seD(), "12345");
-    EXPECT_LE(dialog->seD()->value(), 999);
+    QTest::keyClicks(discreteHeight, "12345");
+    EXPECT_LE(discreteHeight->value(), 999);
 }
 
 TEST_F(ChannelVisibilityWindowTest, FilterNarrowsAListAndAllMovesWhatItShows) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    DualListBox& d = *dialog->lstDualD();
+    DualListBox& d = *dialog->DiscreteLists();
     // K001…K009 and K100…K109 contain "k00"/"K10" in some letter case; any case matches.
     QTest::keyClicks(d.LeftFilter(), "k00");
     const QStringList shown = ShownTexts(*d.Left());
@@ -358,7 +383,7 @@ TEST_F(ChannelVisibilityWindowTest, FilterNarrowsAListAndAllMovesWhatItShows) {
 TEST_F(ChannelVisibilityWindowTest, DoubleClickAndDragMoveItems) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    DualListBox& a = *dialog->lstDualA();
+    DualListBox& a = *dialog->AnalogLists();
     QListWidgetItem* item = FindItem(*a.Left(), AName(7));
     ASSERT_NE(item, nullptr);
     a.Left()->scrollToItem(item);
@@ -390,21 +415,23 @@ TEST_F(ChannelVisibilityWindowTest, OnlyChangedShowsExactlyTheDiscreteChannelsTh
 
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(Texts(*dialog->lstDualD()->Left()), changing);
-    QTest::mouseClick(dialog->lstDualD()->BtnShowAll(), Qt::LeftButton);
+    EXPECT_EQ(Texts(*dialog->DiscreteLists()->Left()), changing);
+    QTest::mouseClick(dialog->DiscreteLists()->BtnShowAll(), Qt::LeftButton);
     EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()).size(), 300);
-    dialog->pgc()->setCurrentIndex(1);
-    QTest::mouseClick(dialog->btnOnlyChanged(), Qt::LeftButton);
+    dialog->Pages()->setCurrentIndex(1);
+    auto* onlyChanged = Named<QPushButton>(dialog, "btnOnlyChanged");
+    ASSERT_NE(onlyChanged, nullptr);
+    QTest::mouseClick(onlyChanged, Qt::LeftButton);
     EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()), changing);
-    EXPECT_EQ(Texts(*dialog->lstDualD()->Left()), changing);
-    EXPECT_EQ(dialog->lstDualD()->Right()->count(), 296);
+    EXPECT_EQ(Texts(*dialog->DiscreteLists()->Left()), changing);
+    EXPECT_EQ(dialog->DiscreteLists()->Right()->count(), 296);
     EXPECT_EQ(LytSection("DView"), changing);
 }
 
 TEST_F(ChannelVisibilityWindowTest, TemplateOfOneRecordAppliesToAnotherWhoseNamesDifferInBrackets) {
     ChannelVisibilityWindow* first = ShowDialog();
     ASSERT_NE(first, nullptr);
-    DualListBox& a = *first->lstDualA();
+    DualListBox& a = *first->AnalogLists();
     QTest::mouseClick(a.BtnHideAll(), Qt::LeftButton);
     for (int i : {12, 4, 30}) {
         ClickItem(*a.Right(), AName(i), Qt::NoModifier);
@@ -414,11 +441,19 @@ TEST_F(ChannelVisibilityWindowTest, TemplateOfOneRecordAppliesToAnotherWhoseName
               AName(12).section(' ', 0, 0));
     // "Добавить шаблон" keeps the shown names under the name typed into the dialog.
     test::OnModal<TemplateNameDialog>([](TemplateNameDialog* dialog) {
-        QTest::keyClicks(dialog->edt(), "three");
-        QTest::mouseClick(dialog->btnOk(), Qt::LeftButton);
+        auto* add = Named<QPushButton>(dialog, "btnOk");
+        ASSERT_NE(add, nullptr);
+        QTest::keyClicks(dialog->NameEdit(), "three");
+        QTest::mouseClick(add, Qt::LeftButton);
     });
-    QTest::mouseClick(first->ATemplateLst()->btnAdd(), Qt::LeftButton);
-    ASSERT_EQ(first->ATemplateLst()->lst()->count(), 1);
+    const auto* firstTemplates = Named<VisibilityTemplatePanel>(first, kAnalogTemplateSection);
+    ASSERT_NE(firstTemplates, nullptr);
+    auto* addTemplate = Named<QToolButton>(firstTemplates, "btnAdd");
+    const auto* firstList = Named<QListWidget>(firstTemplates, "lst");
+    ASSERT_NE(addTemplate, nullptr);
+    ASSERT_NE(firstList, nullptr);
+    QTest::mouseClick(addTemplate, Qt::LeftButton);
+    ASSERT_EQ(firstList->count(), 1);
 
     tools::WideRecordLayout other = layout_;
     other.bracket = "ВЛ-220";
@@ -428,18 +463,23 @@ TEST_F(ChannelVisibilityWindowTest, TemplateOfOneRecordAppliesToAnotherWhoseName
     ChannelVisibilityWindow* second = ShowDialog();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first);
-    VisibilityTemplatePanel& frame = *second->ATemplateLst();
-    ASSERT_EQ(frame.lst()->count(), 1);
-    frame.lst()->setCurrentRow(0);
-    QTest::mouseClick(frame.btnApply(), Qt::LeftButton);
+    const auto* frame = Named<VisibilityTemplatePanel>(second, kAnalogTemplateSection);
+    ASSERT_NE(frame, nullptr);
+    auto* list = Named<QListWidget>(frame, "lst");
+    auto* apply = Named<QToolButton>(frame, "btnApply");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(apply, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    QTest::mouseClick(apply, Qt::LeftButton);
     QStringList expected;
     for (int i : {4, 12, 30}) {
         expected << QString::fromStdString(tools::WideAnalogName(other, i));
     }
     EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->Strips()), expected);
     // Both lists in display order after a template.
-    EXPECT_EQ(Texts(*second->lstDualA()->Left()), expected);
-    EXPECT_EQ(Texts(*second->lstDualA()->Right()).size(), 37);
+    EXPECT_EQ(Texts(*second->AnalogLists()->Left()), expected);
+    EXPECT_EQ(Texts(*second->AnalogLists()->Right()).size(), 37);
     EXPECT_EQ(IniStore(otherBase + ".lyt").ReadSection("AView"), expected);
 
     // Names the record lacks are ignored.
@@ -452,10 +492,12 @@ TEST_F(ChannelVisibilityWindowTest, TemplateOfOneRecordAppliesToAnotherWhoseName
 TEST_F(ChannelVisibilityWindowTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReopening) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->lstDualA()->BtnHideAll(), Qt::LeftButton);
-    ClickItem(*dialog->lstDualA()->Right(), AName(0), Qt::NoModifier);
-    QTest::keyClick(dialog->lstDualA()->Right(), Qt::Key_Return);
-    dialog->pgc()->setCurrentWidget(dialog->sb()->parentWidget());
+    QTest::mouseClick(dialog->AnalogLists()->BtnHideAll(), Qt::LeftButton);
+    ClickItem(*dialog->AnalogLists()->Right(), AName(0), Qt::NoModifier);
+    QTest::keyClick(dialog->AnalogLists()->Right(), Qt::Key_Return);
+    const auto* colorScroll = Named<QScrollArea>(dialog, "sb");
+    ASSERT_NE(colorScroll, nullptr);
+    dialog->Pages()->setCurrentWidget(colorScroll->parentWidget());
     QApplication::processEvents();
     // One row per analog strip, hidden ones included, every second one light grey.
     const auto& rows = dialog->ColorRows()->Items();
@@ -468,18 +510,21 @@ TEST_F(ChannelVisibilityWindowTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReop
     const QColor picked = ColorButton::StandardColors()[3] != initial
                               ? ColorButton::StandardColors()[3]
                               : ColorButton::StandardColors()[4];
-    ASSERT_EQ(rows[0]->lblCaption()->text(), AName(0));
-    ASSERT_EQ(CountPixels(strip->Cht()->grab().toImage(), picked), 0);
-    test::OnPopup<QMenu>([&rows, picked](QMenu*) {
+    const auto* caption = Named<QLabel>(rows[0], "lblCaption");
+    auto* colorButton = Named<ColorButton>(rows[0], "btnColor");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(colorButton, nullptr);
+    ASSERT_EQ(caption->text(), AName(0));
+    ASSERT_EQ(CountPixels(strip->ChartWidget()->grab().toImage(), picked), 0);
+    test::OnPopup<QMenu>([colorButton, picked](QMenu*) {
         const auto& colors = ColorButton::StandardColors();
         const auto at = std::ranges::find(colors, picked) - colors.begin();
-        QTest::mouseClick(rows[0]->btnColor()->Swatches()[static_cast<std::size_t>(at)],
-                          Qt::LeftButton);
+        QTest::mouseClick(colorButton->Swatches()[static_cast<std::size_t>(at)], Qt::LeftButton);
     });
-    QTest::mouseClick(rows[0]->btnColor(), Qt::LeftButton);
+    QTest::mouseClick(colorButton, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(strip->Series()->Color(), picked);
-    EXPECT_GT(CountPixels(strip->Cht()->grab().toImage(), picked), 50);
+    EXPECT_GT(CountPixels(strip->ChartWidget()->grab().toImage(), picked), 50);
 
     CloseRecord();
     OpenLoaded(base_ + ".cfg");
@@ -489,7 +534,9 @@ TEST_F(ChannelVisibilityWindowTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReop
 TEST_F(ChannelVisibilityWindowTest, RemembersTemplateFrameWidthsAndPlacementInsideTheRecordWindow) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->ATemplateLst()->width(), 193);
+    const auto* templates = Named<VisibilityTemplatePanel>(dialog, kAnalogTemplateSection);
+    ASSERT_NE(templates, nullptr);
+    EXPECT_EQ(templates->width(), 193);
     auto* spl = dialog->findChild<QSplitter*>("spl");
     ASSERT_NE(spl, nullptr);
     const int total = spl->sizes()[0] + spl->sizes()[1];
@@ -502,7 +549,9 @@ TEST_F(ChannelVisibilityWindowTest, RemembersTemplateFrameWidthsAndPlacementInsi
     ChannelVisibilityWindow* again = ShowDialog();
     ASSERT_NE(again, nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(again->ATemplateLst()->width(), 230);
+    const auto* againTemplates = Named<VisibilityTemplatePanel>(again, kAnalogTemplateSection);
+    ASSERT_NE(againTemplates, nullptr);
+    EXPECT_EQ(againTemplates->width(), 230);
     EXPECT_EQ(again->pos(), window_->mapToGlobal(QPoint(40, 60)));
 
     // Left beyond the record window's right and bottom edges, it opens inside them again.

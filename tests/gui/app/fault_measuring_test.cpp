@@ -43,13 +43,13 @@ class FaultMeasuringTest : public test::MainWindowFixture {
         return doc_->TimeLabels()->List().back();
     }
     QPoint At(TimeLabel* label, double ms) {
-        return {static_cast<int>(std::lround(label->Cht()->XToPixel(ms))),
-                label->Cht()->height() / 2};
+        return {static_cast<int>(std::lround(label->ChartWidget()->XToPixel(ms))),
+                label->ChartWidget()->height() / 2};
     }
     void DragLine(TimeLabel* label, VerticalLine* line, double ms) {
-        QTest::mousePress(label->Cht(), Qt::LeftButton, {}, At(label, line->Value()));
-        QTest::mouseMove(label->Cht(), At(label, ms));
-        QTest::mouseRelease(label->Cht(), Qt::LeftButton, {}, At(label, ms));
+        QTest::mousePress(label->ChartWidget(), Qt::LeftButton, {}, At(label, line->Value()));
+        QTest::mouseMove(label->ChartWidget(), At(label, ms));
+        QTest::mouseRelease(label->ChartWidget(), Qt::LeftButton, {}, At(label, ms));
     }
     std::size_t SampleAt(double ms) const {
         return static_cast<std::size_t>(std::lround((ms + 100.0) / 0.5));

@@ -47,7 +47,7 @@ class FaultWindowsTest : public test::MainWindowFixture {
     }
     double InFaultMs() const { return test::InceptionMs(scenario_) + 45.0; }
     void ClickCursor(double ms) {
-        Chart* cht = doc_->AnalogStrips()->Strips()[0]->Cht();
+        Chart* cht = doc_->AnalogStrips()->Strips()[0]->ChartWidget();
         QTest::mouseClick(cht, Qt::LeftButton, {}, QPoint(std::lround(cht->XToPixel(ms)), 30));
         QApplication::processEvents();
     }
@@ -205,9 +205,9 @@ TEST_F(FaultWindowsTest, TheRxPlaneFollowsTheCursorAndShowsTheFaultEnteringAZone
 
     // A 12 Ω circle taken from a diagram's zone dialog holds the fault and not the load.
     Trigger("actRoundOscil");
-    doc_->PhasorDiagrams().back()->ImgAdd()->click();
+    doc_->PhasorDiagrams().back()->ZonesButton()->click();
     ZoneDialog* zones = ZoneDialogOf(doc_->PhasorDiagrams().back());
-    zones->CbbType()->setCurrentIndex(0);
+    zones->TypeBox()->setCurrentIndex(0);
     Type(zones->Field("seZWork"), 12.0);
     QTest::mouseClick(w->BtnZones(), Qt::LeftButton);
     ASSERT_EQ(w->Plane()->Zones().size(), 2u);

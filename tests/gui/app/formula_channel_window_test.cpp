@@ -49,6 +49,12 @@ T* Part(const QObject* parent, const char* name) {
                : nullptr;
 }
 
+// A widget of a dialog by its object name, wherever the dialog's layout puts it.
+template <class T>
+T* Named(const QObject* dialog, const char* name) {
+    return dialog->findChild<T*>(QString::fromLatin1(name));
+}
+
 const QString kIa = QStringLiteral("IA ВЛ-110");
 const QString kIb = QStringLiteral("IB ВЛ-110");
 const QString kIc = QStringLiteral("IC ВЛ-110");
@@ -78,11 +84,17 @@ void Shoot(QWidget* widget, const char* name) {
 
 // "Создать" in the formula dialog, answering the name dialog with `name`.
 void CreateNamed(FormulaChannelDialog* d, const QString& name) {
+    auto* create = Named<QPushButton>(d, "btnOk");
+    ASSERT_NE(create, nullptr);
     test::OnModal<FormulaChannelNameDialog>([name](FormulaChannelNameDialog* n) {
-        Type(n->edt(), name);
-        Click(n->btnOk());
+        auto* field = Named<QLineEdit>(n, "edt");
+        auto* ok = Named<QPushButton>(n, "btnOk");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(ok, nullptr);
+        Type(field, name);
+        Click(ok);
     });
-    Click(d->btnOk());
+    Click(create);
 }
 
 // Moves a closed drop-down list `steps` items down with the keyboard.
@@ -127,26 +139,40 @@ class FormulaChannelWindowTest : public test::MainWindowFixture {
 
     // Types a new saved function into the function dialog, with a slip first.
     static void TypeNewFunction(FunctionEditorDialog* f) {
-        Type(f->edtName(), "Нулевая");
-        QTest::keyClicks(f->mmBody(), "(S1+S2+S3");
-        EXPECT_TRUE(f->lblFault()->text().startsWith("Ошибка в формуле значения, позиция 10"))
-            << f->lblFault()->text().toStdString();
-        EXPECT_FALSE(f->btnOk()->isEnabled());
-        QTest::keyClicks(f->mmBody(), ")/3");
-        EXPECT_TRUE(f->lblFault()->text().isEmpty());
-        Type(f->mmDescription(), "Ток нулевой последовательности");
-        Click(f->btnOk());
+        auto* fault = Named<QLabel>(f, "lblFault");
+        auto* ok = Named<QPushButton>(f, "btnOk");
+        ASSERT_NE(fault, nullptr);
+        ASSERT_NE(ok, nullptr);
+        Type(f->NameEdit(), "Нулевая");
+        QTest::keyClicks(f->BodyEdit(), "(S1+S2+S3");
+        EXPECT_TRUE(fault->text().startsWith("Ошибка в формуле значения, позиция 10"))
+            << fault->text().toStdString();
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClicks(f->BodyEdit(), ")/3");
+        EXPECT_TRUE(fault->text().isEmpty());
+        Type(f->DescriptionEdit(), "Ток нулевой последовательности");
+        Click(ok);
     }
 
     // The whole way from the tool bar to a new strip named `name`.
     void CreateZeroSequence(const QString& name) {
         test::OnModal<FormulaChannelDialog>([name](FormulaChannelDialog* d) {
-            PickDown(d->cbbSeries(1), 1);
-            PickDown(d->cbbSeries(2), 2);
+            auto* second = Named<QComboBox>(d, "cbbSeries2");
+            auto* third = Named<QComboBox>(d, "cbbSeries3");
+            auto* newFunction = Named<QPushButton>(d, "btnNewFunction");
+            auto* body = Named<QPlainTextEdit>(d, "mmBody");
+            auto* create = Named<QPushButton>(d, "btnOk");
+            ASSERT_NE(second, nullptr);
+            ASSERT_NE(third, nullptr);
+            ASSERT_NE(newFunction, nullptr);
+            ASSERT_NE(body, nullptr);
+            ASSERT_NE(create, nullptr);
+            PickDown(second, 1);
+            PickDown(third, 2);
             test::OnModal<FunctionEditorDialog>(&TypeNewFunction);
-            Click(d->btnNewFunction());
-            EXPECT_EQ(d->mmBody()->toPlainText(), "(S1+S2+S3)/3");
-            EXPECT_TRUE(d->btnOk()->isEnabled());
+            Click(newFunction);
+            EXPECT_EQ(body->toPlainText(), "(S1+S2+S3)/3");
+            EXPECT_TRUE(create->isEnabled());
             Shoot(d, "formula_dialog");
             CreateNamed(d, name);
         });
@@ -179,15 +205,15 @@ TEST_F(FormulaChannelWindowTest, AZeroSequenceChannelIsMadeSavedAndBackAtTheNext
     }
     // Analysed when its curves are first shown, as a recorded channel is, and only for them.
     EXPECT_TRUE(made->harmonics.rms1.empty());
-    doc->ChtVisible(1, true);
+    doc->SetHarmonicVisible(1, true);
     EXPECT_EQ(made->harmonics.rms1.size(), made->size());
     EXPECT_EQ(analog[0].harmonics.rms1.size(), analog[0].size());
     EXPECT_TRUE(made->harmonics.rms3.empty());
     EXPECT_TRUE(analog[0].harmonics.rms3.empty());
-    doc->ChtVisible(3, true);
+    doc->SetHarmonicVisible(3, true);
     EXPECT_EQ(made->harmonics.rms3.size(), made->size());
-    doc->ChtVisible(3, false);
-    doc->ChtVisible(1, false);
+    doc->SetHarmonicVisible(3, false);
+    doc->SetHarmonicVisible(1, false);
     EXPECT_EQ(i0->CursorPoint(), 200);
     EXPECT_TRUE(i0->ReadoutText().startsWith("Y = "));
     const std::vector<double> values = made->Values();
@@ -224,32 +250,48 @@ TEST_F(FormulaChannelWindowTest, ASavedFunctionIsEditedAndDeletedInTheDialog) {
     RecordDocument* doc = Open();
     ASSERT_NE(doc, nullptr);
     test::OnModal<FormulaChannelDialog>([](FormulaChannelDialog* d) {
-        ASSERT_EQ(d->cbbFunction()->count(), 2);
-        EXPECT_EQ(d->lblDescriptionInfo()->text(), "две фазы");
+        auto* functions = Named<QComboBox>(d, "cbbFunction");
+        auto* description = Named<QLabel>(d, "lblDescriptionInfo");
+        auto* body = Named<QPlainTextEdit>(d, "mmBody");
+        auto* edit = Named<QPushButton>(d, "btnEditFunction");
+        auto* remove = Named<QPushButton>(d, "btnDeleteFunction");
+        auto* create = Named<QPushButton>(d, "btnOk");
+        auto* cancel = Named<QPushButton>(d, "btnCancel");
+        ASSERT_NE(functions, nullptr);
+        ASSERT_NE(description, nullptr);
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(remove, nullptr);
+        ASSERT_NE(create, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_EQ(functions->count(), 2);
+        EXPECT_EQ(description->text(), "две фазы");
         test::OnModal<FunctionEditorDialog>([](FunctionEditorDialog* f) {
-            EXPECT_TRUE(f->edtName()->isReadOnly());
-            EXPECT_EQ(f->btnOk()->text(), "Сохранить");
-            f->mmBody()->selectAll();
-            QTest::keyClicks(f->mmBody(), "S1+S2+S3");
-            Click(f->btnOk());
+            auto* save = Named<QPushButton>(f, "btnOk");
+            ASSERT_NE(save, nullptr);
+            EXPECT_TRUE(f->NameEdit()->isReadOnly());
+            EXPECT_EQ(save->text(), "Сохранить");
+            f->BodyEdit()->selectAll();
+            QTest::keyClicks(f->BodyEdit(), "S1+S2+S3");
+            Click(save);
         });
-        Click(d->btnEditFunction());
-        EXPECT_EQ(d->mmBody()->toPlainText(), "S1+S2+S3");
+        Click(edit);
+        EXPECT_EQ(body->toPlainText(), "S1+S2+S3");
         // Deleting the last of the list shows the one before it, formula and all.
-        PickDown(d->cbbFunction(), 1);
-        EXPECT_EQ(d->mmBody()->toPlainText(), "S1-S2");
-        Click(d->btnDeleteFunction());
-        ASSERT_EQ(d->cbbFunction()->count(), 1);
-        EXPECT_EQ(d->cbbFunction()->currentText(), "Сумма");
-        EXPECT_EQ(d->mmBody()->toPlainText(), "S1+S2+S3");
-        EXPECT_EQ(d->lblDescriptionInfo()->text(), "две фазы");
-        Click(d->btnDeleteFunction());
-        EXPECT_EQ(d->cbbFunction()->count(), 0);
-        EXPECT_EQ(d->cbbFunction()->toolTip(), "Нет сохраненных функций");
-        EXPECT_FALSE(d->btnEditFunction()->isEnabled());
-        EXPECT_FALSE(d->btnDeleteFunction()->isEnabled());
-        EXPECT_FALSE(d->btnOk()->isEnabled());
-        Click(d->btnCancel());
+        PickDown(functions, 1);
+        EXPECT_EQ(body->toPlainText(), "S1-S2");
+        Click(remove);
+        ASSERT_EQ(functions->count(), 1);
+        EXPECT_EQ(functions->currentText(), "Сумма");
+        EXPECT_EQ(body->toPlainText(), "S1+S2+S3");
+        EXPECT_EQ(description->text(), "две фазы");
+        Click(remove);
+        EXPECT_EQ(functions->count(), 0);
+        EXPECT_EQ(functions->toolTip(), "Нет сохраненных функций");
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_FALSE(remove->isEnabled());
+        EXPECT_FALSE(create->isEnabled());
+        Click(cancel);
     });
     QTest::keyClick(main_.get(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     QApplication::processEvents();
@@ -265,17 +307,25 @@ TEST_F(FormulaChannelWindowTest, WhatCreatingWouldRefuseIsShownAndCreateWaits) {
                       EncodeFuncList({"Двойной@S1*2@@", "Чужая@foo(S1)@@", "Шестой@S6+1@@"}));
     ASSERT_NE(Open(), nullptr);
     test::OnModal<FormulaChannelDialog>([](FormulaChannelDialog* d) {
+        auto* fault = Named<QLabel>(d, "lblFault");
+        auto* create = Named<QPushButton>(d, "btnOk");
+        auto* functions = Named<QComboBox>(d, "cbbFunction");
+        auto* cancel = Named<QPushButton>(d, "btnCancel");
+        ASSERT_NE(fault, nullptr);
+        ASSERT_NE(create, nullptr);
+        ASSERT_NE(functions, nullptr);
+        ASSERT_NE(cancel, nullptr);
         const char* faults[] = {
             "",
             "Ошибка в формуле значения, позиция 1, отсчёт 0: Undeclared Identifier 'foo'",
             "Ошибка в формуле значения, позиция 1, отсчёт 0: Undeclared Identifier 'S6'",
         };
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(d->lblFault()->text(), QString::fromUtf8(faults[i])) << i;
-            EXPECT_EQ(d->btnOk()->isEnabled(), i == 0) << i;
-            PickDown(d->cbbFunction(), 1);
+            EXPECT_EQ(fault->text(), QString::fromUtf8(faults[i])) << i;
+            EXPECT_EQ(create->isEnabled(), i == 0) << i;
+            PickDown(functions, 1);
         }
-        Click(d->btnCancel());
+        Click(cancel);
     });
     QTest::keyClick(main_.get(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     QApplication::processEvents();
@@ -287,14 +337,20 @@ TEST_F(FormulaChannelWindowTest, TheNewChannelHasTheUnitGivenForItAndKeepsItInTh
     RecordDocument* doc = Open();
     ASSERT_NE(doc, nullptr);
     test::OnModal<FormulaChannelDialog>([](FormulaChannelDialog* d) {
-        EXPECT_EQ(d->edtUnit()->text(), "А");  // the first source's, IA ВЛ-110
-        PickDown(d->cbbSeries(0), 3);          // UA СШ-110
-        EXPECT_EQ(d->edtUnit()->text(), "кВ");
-        d->edtUnit()->selectAll();
-        Type(d->edtUnit(), "Ом");
-        PickDown(d->cbbSeries(0), 1);  // typed, the unit no longer follows the source
-        EXPECT_EQ(d->edtUnit()->text(), "Ом");
-        PickDown(d->cbbSeries(1), 1);
+        auto* unit = Named<QLineEdit>(d, "edtUnit");
+        auto* first = Named<QComboBox>(d, "cbbSeries1");
+        auto* second = Named<QComboBox>(d, "cbbSeries2");
+        ASSERT_NE(unit, nullptr);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(unit->text(), "А");  // the first source's, IA ВЛ-110
+        PickDown(first, 3);            // UA СШ-110
+        EXPECT_EQ(unit->text(), "кВ");
+        unit->selectAll();
+        Type(unit, "Ом");
+        PickDown(first, 1);  // typed, the unit no longer follows the source
+        EXPECT_EQ(unit->text(), "Ом");
+        PickDown(second, 1);
         CreateNamed(d, "Z");
     });
     ClickToolBarButton();
@@ -310,7 +366,9 @@ TEST_F(FormulaChannelWindowTest, AFormulaThatFailsPartWayLeavesNothingBehind) {
     RecordDocument* doc = Open();
     ASSERT_NE(doc, nullptr);
     test::OnModal<FormulaChannelDialog>([](FormulaChannelDialog* d) {
-        EXPECT_TRUE(d->btnOk()->isEnabled());
+        auto* create = Named<QPushButton>(d, "btnOk");
+        ASSERT_NE(create, nullptr);
+        EXPECT_TRUE(create->isEnabled());
         CreateNamed(d, "R");
     });
     ClickToolBarButton();
@@ -327,8 +385,12 @@ TEST_F(FormulaChannelWindowTest, AFunctionListThatCannotBeReadIsToldAndKept) {
     ini_->UpdateFile();
     ASSERT_NE(Open(), nullptr);
     test::OnModal<FormulaChannelDialog>([](FormulaChannelDialog* d) {
-        EXPECT_EQ(d->cbbFunction()->count(), 0);
-        Click(d->btnCancel());
+        auto* functions = Named<QComboBox>(d, "cbbFunction");
+        auto* cancel = Named<QPushButton>(d, "btnCancel");
+        ASSERT_NE(functions, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(functions->count(), 0);
+        Click(cancel);
     });
     QTest::keyClick(main_.get(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     QApplication::processEvents();
@@ -342,13 +404,7 @@ TEST_F(FormulaChannelWindowTest, AFormulaReadsTheSourcesHarmonicsThoughTheWindow
     ini_->WriteString("frmCustomSeries", "FuncList", EncodeFuncList({"Двойной@D1*2@ANGLE1@"}));
     RecordDocument* doc = Open();
     ASSERT_NE(doc, nullptr);
-    test::OnModal<FormulaChannelDialog>([](FormulaChannelDialog* d) {
-        test::OnModal<FormulaChannelNameDialog>([](FormulaChannelNameDialog* n) {
-            Type(n->edt(), "2D1");
-            Click(n->btnOk());
-        });
-        Click(d->btnOk());
-    });
+    test::OnModal<FormulaChannelDialog>([](FormulaChannelDialog* d) { CreateNamed(d, "2D1"); });
     main_->Action("actAddCustomSeries")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();

@@ -45,7 +45,7 @@ class PhasorDiagramWindowTest : public test::MainWindowFixture {
         return doc_->PhasorDiagrams().back();
     }
     void ClickStrip(double ms) {
-        Chart* cht = doc_->AnalogStrips()->Strips()[0]->Cht();
+        Chart* cht = doc_->AnalogStrips()->Strips()[0]->ChartWidget();
         QTest::mouseClick(cht, Qt::LeftButton, {}, QPoint(std::lround(cht->XToPixel(ms)), 30));
     }
     // Each arrow is the RMS of the fundamental at the cursor in the direction of its angle,
@@ -53,7 +53,7 @@ class PhasorDiagramWindowTest : public test::MainWindowFixture {
     // long as the largest of all.
     void ExpectArrowsAtCursor(const PhasorDiagram& d, bool rms = true) {
         const auto& strips = doc_->AnalogStrips()->Strips();
-        const auto& arrows = d.SArrow()->Arrows();
+        const auto& arrows = d.PhasorArrows()->Arrows();
         ASSERT_EQ(arrows.size(), strips.size());
         std::map<QuantityKind, double> kindMax;
         double largest = 0.0;
@@ -85,23 +85,31 @@ TEST_F(PhasorDiagramWindowTest, ADiagramFollowsTheCursorWhileItsBoxIsTicked) {
     ClickStrip(30.0);
     ASSERT_NEAR(doc_->AnalogStrips()->Strips()[0]->Cursor()->Value(), 30.0, 0.5);
     ExpectArrowsAtCursor(*d);
-    EXPECT_EQ(d->PnlT()->text(), "T=30.0");
+    const auto* cursorTime = d->findChild<QLabel*>("pnlT");
+    const auto* phasorPanel = d->findChild<QWidget*>("pnlROscil");
+    auto* halfTurn = d->findChild<QRadioButton*>("rb180");
+    ASSERT_NE(cursorTime, nullptr);
+    ASSERT_NE(phasorPanel, nullptr);
+    ASSERT_NE(halfTurn, nullptr);
+    auto* followCursor = phasorPanel->findChild<QCheckBox*>("chk", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(followCursor, nullptr);
+    EXPECT_EQ(cursorTime->text(), "T=30.0");
     // The scale is the longest arrow.
     double longest = 0.0;
-    for (const auto& arrow : d->SArrow()->Arrows()) {
+    for (const auto& arrow : d->PhasorArrows()->Arrows()) {
         longest = std::max(longest, std::hypot(arrow.to.x(), arrow.to.y()));
     }
-    EXPECT_NEAR(d->Cht()->LeftAxis()->Maximum(), 1.1 * longest, 1e-9 * longest);
+    EXPECT_NEAR(d->ChartWidget()->LeftAxis()->Maximum(), 1.1 * longest, 1e-9 * longest);
 
     // Cleared, it stays at its sample; a new angle mode redraws it at the strips' cursor.
-    d->Chk()->click();
-    const auto before = d->SArrow()->Arrows();
+    followCursor->click();
+    const auto before = d->PhasorArrows()->Arrows();
     ClickStrip(120.0);
-    EXPECT_EQ(d->SArrow()->Arrows().front().to, before.front().to);
-    EXPECT_EQ(d->PnlT()->text(), "T=30.0");
-    d->Rb180()->click();
+    EXPECT_EQ(d->PhasorArrows()->Arrows().front().to, before.front().to);
+    EXPECT_EQ(cursorTime->text(), "T=30.0");
+    halfTurn->click();
     ExpectArrowsAtCursor(*d);
-    EXPECT_EQ(d->PnlT()->text(), "T=120.0");
+    EXPECT_EQ(cursorTime->text(), "T=120.0");
 }
 
 TEST_F(PhasorDiagramWindowTest, InstantaneousDiagramsAndClosingOneOfSeveral) {
@@ -144,7 +152,9 @@ TEST_F(PhasorDiagramWindowTest, RebuiltWithNoShownChannelItIsToldAndCloses) {
     for (AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
         strip->hide();
     }
-    d->ImgUpdate()->click();
+    auto* refresh = d->findChild<QToolButton*>("imgUpdate");
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
     QApplication::processEvents();
     EXPECT_TRUE(doc_->PhasorDiagrams().empty());
     ASSERT_EQ(messages_.texts.size(), 1u);
@@ -179,7 +189,7 @@ TEST_F(PhasorDiagramWindowTest, ToolWindowsOpenOverTheirRecordAndHideWhileAnothe
         EXPECT_TRUE(record.intersects(d->geometry()));
     }
     EXPECT_NE(first->pos(), second->pos());  // cascaded, not on one spot
-    first->ImgAdd()->click();
+    first->ZonesButton()->click();
     ASSERT_NE(ZoneDialogOf(first), nullptr);
     EXPECT_TRUE(screen.contains(ZoneDialogOf(first)->geometry()));
 
@@ -220,7 +230,7 @@ class ZoneDialogTest : public PhasorDiagramWindowTest {
     void SetUp() override {
         PhasorDiagramWindowTest::SetUp();
         diagram_ = Open();
-        diagram_->ImgAdd()->click();
+        diagram_->ZonesButton()->click();
         dialog_ = ZoneDialogOf(diagram_);
         ASSERT_NE(dialog_, nullptr);
         dialog_->SetFileChooser([this](QWidget*, bool) { return chosen_; });
@@ -251,11 +261,11 @@ class ZoneDialogTest : public PhasorDiagramWindowTest {
 
 TEST_F(ZoneDialogTest, EachTypeDrawsThePointsOfItsFormulaAndTheDiagramFitsThem) {
     EXPECT_EQ(dialog_->windowTitle(), "Добавить — " + window_->windowTitle());
-    diagram_->ImgAdd()->click();  // the same dialog again
+    diagram_->ZonesButton()->click();  // the same dialog again
     EXPECT_EQ(ZoneDialogOf(diagram_), dialog_);
     const double phasors = diagram_->GetMaxValue();
     const double z = 2.0 * phasors;
-    dialog_->CbbType()->setCurrentIndex(0);
+    dialog_->TypeBox()->setCurrentIndex(0);
     EXPECT_TRUE(diagram_->ZoneSeries()->Points().empty());  // choosing a type alone draws nothing
     Type(dialog_->Field("seZWork"), std::round(z));
     const Zone circle = ComputeZone(ZoneType::Circle, {.zWork = std::round(z)});
@@ -268,9 +278,10 @@ TEST_F(ZoneDialogTest, EachTypeDrawsThePointsOfItsFormulaAndTheDiagramFitsThem) 
     }
     EXPECT_EQ(diagram_->ZoneSeries()->Points()[0].color, QColor(255, 0, 0));
     EXPECT_EQ(diagram_->ZoneDropOffSeries()->Points()[0].color, QColor(0, 128, 0));
-    EXPECT_NEAR(diagram_->Cht()->LeftAxis()->Maximum(), 1.1 * ZoneScale(circle.zone), 1e-9 * z);
+    EXPECT_NEAR(diagram_->ChartWidget()->LeftAxis()->Maximum(), 1.1 * ZoneScale(circle.zone),
+                1e-9 * z);
 
-    dialog_->CbbType()->setCurrentIndex(2);
+    dialog_->TypeBox()->setCurrentIndex(2);
     Type(dialog_->Field("seFpr"), 60.0);
     Type(dialog_->Field("seRpr"), 10.0);
     Type(dialog_->Field("seXy"), 10.0);
@@ -279,9 +290,9 @@ TEST_F(ZoneDialogTest, EachTypeDrawsThePointsOfItsFormulaAndTheDiagramFitsThem) 
     EXPECT_EQ(diagram_->ZoneSeries()->Points()[3000].at,
               QPointF(polygon.zone[3000].x, polygon.zone[3000].y));
     // A small zone leaves the scale to the phasors.
-    EXPECT_NEAR(diagram_->Cht()->LeftAxis()->Maximum(), 1.1 * phasors, 1e-9 * phasors);
+    EXPECT_NEAR(diagram_->ChartWidget()->LeftAxis()->Maximum(), 1.1 * phasors, 1e-9 * phasors);
 
-    dialog_->CbbType()->setCurrentIndex(1);
+    dialog_->TypeBox()->setCurrentIndex(1);
     Type(dialog_->Field("seK"), 0.0);
     EXPECT_TRUE(diagram_->ZoneSeries()->Points().empty());
     EXPECT_TRUE(dialog_->LblError()->isVisibleTo(dialog_));
@@ -296,7 +307,7 @@ TEST_F(ZoneDialogTest, EnterInAFieldAppliesAndNeverAsksForAFile) {
     });
     dialog_->BtnSavePoints()->click();  // once clicked, a button could become the default
     asked = 0;
-    dialog_->CbbType()->setCurrentIndex(0);
+    dialog_->TypeBox()->setCurrentIndex(0);
     Type(dialog_->Field("seZWork"), 50.0);
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(diagram_->ZoneSeries()->Points().empty());
@@ -334,7 +345,7 @@ TEST_F(ZoneDialogTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(diagram_->PolygonSeries()->Points().empty());
     EXPECT_FALSE(diagram_->ZoneSeries() == nullptr);
-    diagram_->ImgAdd()->click();
+    diagram_->ZonesButton()->click();
     dialog_ = ZoneDialogOf(diagram_);
     ASSERT_NE(dialog_, nullptr);
     dialog_->SetFileChooser([this](QWidget*, bool) { return chosen_; });

@@ -63,10 +63,10 @@ class RecordWindowZoomTest : public test::MainWindowFixture {
     [[nodiscard]] Axis* Time() const { return doc_->TimeLineView()->BottomAxis(); }
     [[nodiscard]] TimeRange Shown() const { return {Time()->Minimum(), Time()->Maximum()}; }
     [[nodiscard]] Chart* AnalogChart(std::size_t i) const {
-        return doc_->AnalogStrips()->DisplayList()[i]->Cht();
+        return doc_->AnalogStrips()->DisplayList()[i]->ChartWidget();
     }
     [[nodiscard]] Chart* DiscreteChart(std::size_t i) const {
-        return doc_->DiscreteStrips()->DisplayList()[i]->Cht();
+        return doc_->DiscreteStrips()->DisplayList()[i]->ChartWidget();
     }
     // The time one pixel of `chart` spans.
     [[nodiscard]] static double Pixel(const Chart& chart) {

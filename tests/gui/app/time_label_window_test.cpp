@@ -55,20 +55,20 @@ class TimeLabelTest : public test::MainWindowFixture {
         return doc_->TimeLabels()->List().back();
     }
     QPoint At(TimeLabel* label, double ms, int y = -1) {
-        Chart* cht = label->Cht();
+        Chart* cht = label->ChartWidget();
         return {static_cast<int>(std::lround(cht->XToPixel(ms))), y < 0 ? cht->height() / 2 : y};
     }
     // Drags a line of `label` from its time to the pixel of `ms`, checking in the middle of the
     // move that the copies on the strips have not moved yet.
     void DragLine(TimeLabel* label, VerticalLine* line, double ms) {
         const double before = line->Value();
-        QTest::mousePress(label->Cht(), Qt::LeftButton, {}, At(label, before));
-        QTest::mouseMove(label->Cht(), At(label, ms));
+        QTest::mousePress(label->ChartWidget(), Qt::LeftButton, {}, At(label, before));
+        QTest::mouseMove(label->ChartWidget(), At(label, ms));
         const auto& copies = line == label->LineLeft() ? label->LeftLines() : label->RightLines();
         for (const VerticalLine* copy : copies) {
             EXPECT_EQ(copy->Value(), before);
         }
-        QTest::mouseRelease(label->Cht(), Qt::LeftButton, {}, At(label, ms));
+        QTest::mouseRelease(label->ChartWidget(), Qt::LeftButton, {}, At(label, ms));
     }
     static int CopiesOn(Chart* chart) {
         int n = 0;
@@ -95,21 +95,23 @@ TEST_F(TimeLabelTest, TheCommandAddsUpToSixLabelsSpanningTheVisibleRangeOnEveryC
     }
     TimeLabel* first = list->List().front();
     // One pixel column means one time in the label strips and on the time line.
-    const Chart* line = doc_->TimeLineView()->Cht();
+    const Chart* line = doc_->TimeLineView()->ChartWidget();
     for (const double ms : {-100.0, 399.5}) {
-        EXPECT_EQ(first->Cht()->mapTo(window_, QPointF(first->Cht()->XToPixel(ms), 0)).x(),
+        EXPECT_EQ(first->ChartWidget()
+                      ->mapTo(window_, QPointF(first->ChartWidget()->XToPixel(ms), 0))
+                      .x(),
                   line->mapTo(window_, QPointF(line->XToPixel(ms), 0)).x());
     }
     EXPECT_EQ(first->LineLeft()->Value(), -100.0);
     EXPECT_EQ(first->LineRight()->Value(), 399.5);
     EXPECT_EQ(first->LblDelta()->Text(), Delta(499.5));
     // Every analog and discrete strip and the time line carry a copy of both lines per label.
-    EXPECT_EQ(CopiesOn(doc_->TimeLineView()->Cht()), 12);
+    EXPECT_EQ(CopiesOn(doc_->TimeLineView()->ChartWidget()), 12);
     for (const AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
-        EXPECT_EQ(CopiesOn(strip->Cht()), 12);
+        EXPECT_EQ(CopiesOn(strip->ChartWidget()), 12);
     }
     for (const DiscreteStrip* strip : doc_->DiscreteStrips()->DisplayList()) {
-        EXPECT_EQ(CopiesOn(strip->Cht()), 12);
+        EXPECT_EQ(CopiesOn(strip->ChartWidget()), 12);
     }
     EXPECT_EQ(first->LeftLines().size(), 1 + doc_->AnalogStrips()->Strips().size() +
                                              doc_->DiscreteStrips()->DisplayList().size());
@@ -138,21 +140,23 @@ TEST_F(TimeLabelTest, ABarDragMovesBothLinesTogetherAndStopsAtTheRecordEnd) {
     TimeLabel* label = Add();
     DragLine(label, label->LineLeft(), 0.0);
     DragLine(label, label->LineRight(), 100.0);
-    label->Cht()->grab();  // the bar is where it was last painted
+    label->ChartWidget()->grab();  // the bar is where it was last painted
     const QRect bar = label->MiddleRect();
     ASSERT_GT(bar.width(), 40);
     const QPoint grab(bar.center().x(), bar.center().y());
     const double left = label->LineLeft()->Value();
     const double right = label->LineRight()->Value();
-    QTest::mousePress(label->Cht(), Qt::LeftButton, {}, grab);
+    QTest::mousePress(label->ChartWidget(), Qt::LeftButton, {}, grab);
     for (int dx = 10; dx <= 60; dx += 10) {
-        QTest::mouseMove(label->Cht(), grab + QPoint(dx, 0));
+        QTest::mouseMove(label->ChartWidget(), grab + QPoint(dx, 0));
     }
     EXPECT_EQ(label->LeftLines().front()->Value(), left);  // copies wait for the release
-    QTest::mouseRelease(label->Cht(), Qt::LeftButton, {}, grab + QPoint(60, 0));
-    const double moved = label->Cht()->PixelToX(grab.x() + 60) - label->Cht()->PixelToX(grab.x());
+    QTest::mouseRelease(label->ChartWidget(), Qt::LeftButton, {}, grab + QPoint(60, 0));
+    const double moved =
+        label->ChartWidget()->PixelToX(grab.x() + 60) - label->ChartWidget()->PixelToX(grab.x());
     // The first movement puts each line on its bar edge, two pixels inside the line.
-    const double edge = label->Cht()->PixelToX(bar.left()) - label->Cht()->PixelToX(bar.left() - 2);
+    const double edge =
+        label->ChartWidget()->PixelToX(bar.left()) - label->ChartWidget()->PixelToX(bar.left() - 2);
     EXPECT_NEAR(label->LineLeft()->Value() - left, moved + edge, 2 * kStep);
     EXPECT_NEAR(label->LineRight()->Value() - right, moved - edge, 2 * kStep);
     EXPECT_EQ(label->LeftLines().front()->Value(), label->LineLeft()->Value());
@@ -160,11 +164,11 @@ TEST_F(TimeLabelTest, ABarDragMovesBothLinesTogetherAndStopsAtTheRecordEnd) {
               Delta(label->LineRight()->Value() - label->LineLeft()->Value()));
 
     // Against the record's end the right line stops while the left one keeps moving.
-    label->Cht()->grab();
+    label->ChartWidget()->grab();
     const QPoint again = label->MiddleRect().center();
-    QTest::mousePress(label->Cht(), Qt::LeftButton, {}, again);
-    QTest::mouseMove(label->Cht(), again + QPoint(label->Cht()->width(), 0));
-    QTest::mouseRelease(label->Cht(), Qt::LeftButton, {}, again);
+    QTest::mousePress(label->ChartWidget(), Qt::LeftButton, {}, again);
+    QTest::mouseMove(label->ChartWidget(), again + QPoint(label->ChartWidget()->width(), 0));
+    QTest::mouseRelease(label->ChartWidget(), Qt::LeftButton, {}, again);
     EXPECT_EQ(label->LineRight()->Value(), 399.5);
     EXPECT_EQ(label->LineLeft()->Value(), 399.5);
 }
@@ -177,19 +181,19 @@ TEST_F(TimeLabelTest, AZoomKeepsTheTimesAndCutsTheBarAtTheVisibleEnd) {
     ASSERT_GT(axis->Minimum(), -100.0);
     EXPECT_EQ(label->LineLeft()->Value(), -100.0);
     EXPECT_EQ(label->LineRight()->Value(), 399.5);
-    label->Cht()->grab();
-    Chart* cht = label->Cht();
+    label->ChartWidget()->grab();
+    Chart* cht = label->ChartWidget();
     EXPECT_EQ(label->MiddleRect().left(), std::lround(cht->XToPixel(axis->Minimum())));
     EXPECT_EQ(label->MiddleRect().right() + 1, std::lround(cht->XToPixel(axis->Maximum())));
     // The label's picture has the bar colour right of the visible start, no line there.
-    const QImage image = label->Cht()->grab().toImage();
+    const QImage image = label->ChartWidget()->grab().toImage();
     const int x = label->MiddleRect().left() + 3;
     EXPECT_EQ(image.pixelColor(x, 8), ToQColor(label->LabelColor()));
 }
 
 TEST_F(TimeLabelTest, TheCursorLineFollowsAClickOnAStrip) {
     TimeLabel* label = Add();
-    Chart* cht = doc_->AnalogStrips()->Strips()[0]->Cht();
+    Chart* cht = doc_->AnalogStrips()->Strips()[0]->ChartWidget();
     QTest::mouseClick(cht, Qt::LeftButton, {}, QPoint(std::lround(cht->XToPixel(123.4)), 20));
     EXPECT_EQ(label->Cursor()->Value(), doc_->TimeLineView()->CursorValue());
     EXPECT_NEAR(label->Cursor()->Value(), 123.4, kStep);
@@ -208,7 +212,7 @@ TEST_F(TimeLabelTest, ClosingReturnsTheColourShrinksAndFinallyHidesThePanel) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(doc_->TimeLabels()->List().size(), 1u);
     EXPECT_EQ(panel->height(), 18 + 6);
-    EXPECT_EQ(CopiesOn(doc_->TimeLineView()->Cht()), 2);
+    EXPECT_EQ(CopiesOn(doc_->TimeLineView()->ChartWidget()), 2);
     TimeLabel* third = Add();
     EXPECT_EQ(third->LabelColor(), table[9]);  // the colour released last comes first
 
@@ -220,7 +224,7 @@ TEST_F(TimeLabelTest, ClosingReturnsTheColourShrinksAndFinallyHidesThePanel) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(doc_->TimeLabels()->List().empty());
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(CopiesOn(doc_->AnalogStrips()->Strips()[0]->Cht()), 0);
+    EXPECT_EQ(CopiesOn(doc_->AnalogStrips()->Strips()[0]->ChartWidget()), 0);
 }
 
 TEST_F(TimeLabelTest, ThePanelGripStaysBetweenItsGripAndTheLabels) {
@@ -277,7 +281,7 @@ TEST_F(TimeLabelTest, TheDialogCouplesItsFieldsAndAppliesThroughTheLineRules) {
         EXPECT_EQ(label->LineRight()->Value(), 399.5);
         dialog->close();
     });
-    QTest::mouseDClick(label->Cht(), Qt::LeftButton, {}, At(label, 200.0, 2));
+    QTest::mouseDClick(label->ChartWidget(), Qt::LeftButton, {}, At(label, 200.0, 2));
     EXPECT_TRUE(ran);
     // The choice is remembered for the next dialog.
     EXPECT_EQ(ini_->ReadInteger("frmTLableEdit", "rgConst_ItemIndex", -1), 0);
@@ -300,7 +304,7 @@ TEST_F(TimeLabelTest, ARememberedChoiceOpensWithTheLabelsValuesAndApplyKeepsThem
             EXPECT_EQ(label->LineRight()->Value(), 399.5);
             dialog->close();
         });
-        QTest::mouseDClick(label->Cht(), Qt::LeftButton, {}, At(label, 200.0, 2));
+        QTest::mouseDClick(label->ChartWidget(), Qt::LeftButton, {}, At(label, 200.0, 2));
         EXPECT_TRUE(ran);
     }
 }

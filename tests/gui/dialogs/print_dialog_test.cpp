@@ -179,11 +179,11 @@ TEST_F(PrintDialogTest, HiddenStripsAreLeftOutAndOrderIsKept) {
     strips[2]->hide();
     const PrintSource source = PrintSourceOf(*window_->Document());
     ASSERT_EQ(source.analog.size(), strips.size() - 2);
-    EXPECT_EQ(source.analog[0], strips[1]->Cht());
-    EXPECT_EQ(source.analog[1], strips[3]->Cht());
+    EXPECT_EQ(source.analog[0], strips[1]->ChartWidget());
+    EXPECT_EQ(source.analog[1], strips[3]->ChartWidget());
     EXPECT_EQ(source.stationName, kStation);
     EXPECT_EQ(source.deviceName, kDevice);
-    EXPECT_EQ(source.timeAxis, window_->Document()->TimeLineView()->Cht());
+    EXPECT_EQ(source.timeAxis, window_->Document()->TimeLineView()->ChartWidget());
 }
 
 TEST_F(PrintDialogTest, TimeLabelsStandOnTopOfEveryPage) {
@@ -193,8 +193,8 @@ TEST_F(PrintDialogTest, TimeLabelsStandOnTopOfEveryPage) {
     ASSERT_EQ(labels.size(), 2u);
     const PrintSource source = PrintSourceOf(*window_->Document());
     ASSERT_EQ(source.labels.size(), 2u);
-    EXPECT_EQ(source.labels[0], labels[0]->Cht());
-    EXPECT_EQ(source.labels[1], labels[1]->Cht());
+    EXPECT_EQ(source.labels[0], labels[0]->ChartWidget());
+    EXPECT_EQ(source.labels[1], labels[1]->ChartWidget());
 
     PrintDialog& d = Open();
     ShortPages();

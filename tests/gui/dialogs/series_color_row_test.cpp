@@ -61,7 +61,7 @@ class SeriesColorRowTest : public ::testing::Test {
         auto strip = std::make_unique<AnalogStrip>();
         strip->Init(&time_, test::MakeAnalogChannel(an, id, ph), 50.0);
         strip->SetColumns(x_, columns_);
-        strip->Cht()->LeftAxis()->SetRange(-120.0, 120.0);
+        strip->ChartWidget()->LeftAxis()->SetRange(-120.0, 120.0);
         strip->resize(800, 150);
         strip->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(strip.get()));
@@ -73,18 +73,21 @@ class SeriesColorRowTest : public ::testing::Test {
         const auto& colors = ColorButton::StandardColors();
         const auto at = std::find(colors.begin(), colors.end(), color) - colors.begin();
         ASSERT_LT(static_cast<std::size_t>(at), colors.size());
-        test::OnPopup<QMenu>([&row, at](QMenu* menu) {
+        auto* button = row.findChild<ColorButton*>("btnColor");
+        ASSERT_NE(button, nullptr);
+        test::OnPopup<QMenu>([button, at](QMenu* menu) {
             Shoot(menu, "series_color_menu");
-            QTest::mouseClick(row.btnColor()->Swatches()[static_cast<std::size_t>(at)],
-                              Qt::LeftButton);
+            QTest::mouseClick(button->Swatches()[static_cast<std::size_t>(at)], Qt::LeftButton);
         });
-        QTest::mouseClick(row.btnColor(), Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Opens the row's colour menu, chooses "Другой…" and answers the colour dialog.
     static void PickOther(SeriesColorRow& row, const QColor& color, bool accept) {
-        test::OnPopup<QMenu>([&row](QMenu* menu) {
-            QAction* other = row.btnColor()->actOther();
+        auto* button = row.findChild<ColorButton*>("btnColor");
+        ASSERT_NE(button, nullptr);
+        test::OnPopup<QMenu>([button](QMenu* menu) {
+            QAction* other = button->actOther();
             EXPECT_EQ(other->text(), "Другой…");
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(other).center());
         });
@@ -95,7 +98,13 @@ class SeriesColorRowTest : public ::testing::Test {
                 buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
                 Qt::LeftButton);
         });
-        QTest::mouseClick(row.btnColor(), Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The colour its button shows; an invalid colour when the row has no button.
+    static QColor ButtonColor(const SeriesColorRow& row) {
+        const auto* button = row.findChild<ColorButton*>("btnColor");
+        return button != nullptr ? button->Color() : QColor();
     }
 
     Axis time_;
@@ -112,15 +121,21 @@ TEST_F(SeriesColorRowTest, ARowShowsTheChannelAndItsCurveColour) {
     row.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
 
+    const auto* caption = row.findChild<QLabel*>("lblCaption");
+    const auto* button = row.findChild<ColorButton*>("btnColor");
+    const auto* panel = row.findChild<QFrame*>("pnl");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(panel, nullptr);
     EXPECT_EQ(row.objectName(), "frmSeriesColorItem7");
-    EXPECT_EQ(row.lblCaption()->text(), "Ia (ВЛ-110)");
-    EXPECT_EQ(row.btnColor()->Color(), QColor(255, 255, 0));
+    EXPECT_EQ(caption->text(), "Ia (ВЛ-110)");
+    EXPECT_EQ(button->Color(), QColor(255, 255, 0));
     EXPECT_EQ(row.height(), 24);
-    EXPECT_EQ(row.pnl()->geometry(), QRect(0, 1, 300, 22));
-    EXPECT_EQ(row.lblCaption()->x(), 5);
-    EXPECT_EQ(row.btnColor()->geometry().right(), 300 - 5 - 1);
-    const QRect label = row.lblCaption()->geometry();
-    EXPECT_EQ(label.center().y(), row.pnl()->rect().center().y());
+    EXPECT_EQ(panel->geometry(), QRect(0, 1, 300, 22));
+    EXPECT_EQ(caption->x(), 5);
+    EXPECT_EQ(button->geometry().right(), 300 - 5 - 1);
+    const QRect label = caption->geometry();
+    EXPECT_EQ(label.center().y(), panel->rect().center().y());
 }
 
 TEST_F(SeriesColorRowTest, APickedColourRecoloursTheStripAtOnce) {
@@ -136,7 +151,7 @@ TEST_F(SeriesColorRowTest, APickedColourRecoloursTheStripAtOnce) {
     rows.show();
     SeriesColorRow* row = rows.AddColorItem(strip.get());
     PickFromPalette(*row, blue);
-    EXPECT_EQ(row->btnColor()->Color(), blue);
+    EXPECT_EQ(ButtonColor(*row), blue);
     EXPECT_EQ(strip->Series()->Color(), blue);
     QImage shown = strip->grab().toImage();
     EXPECT_GT(CountPixels(shown, blue), 50);
@@ -145,14 +160,14 @@ TEST_F(SeriesColorRowTest, APickedColourRecoloursTheStripAtOnce) {
     PickOther(*row, own, false);
     EXPECT_EQ(strip->Series()->Color(), blue) << "a cancelled dialog changes nothing";
     PickOther(*row, own, true);
-    EXPECT_EQ(row->btnColor()->Color(), own);
+    EXPECT_EQ(ButtonColor(*row), own);
     shown = strip->grab().toImage();
     EXPECT_GT(CountPixels(shown, own), 50);
     EXPECT_EQ(CountPixels(shown, blue), 0);
 
     // A refill of the page shows the curve's new colour.
     rows.Clear();
-    EXPECT_EQ(rows.AddColorItem(strip.get())->btnColor()->Color(), own);
+    EXPECT_EQ(ButtonColor(*rows.AddColorItem(strip.get())), own);
 }
 
 TEST_F(SeriesColorRowTest, RowsStackFromTheTopAndEverySecondIsLightGrey) {
@@ -173,7 +188,9 @@ TEST_F(SeriesColorRowTest, RowsStackFromTheTopAndEverySecondIsLightGrey) {
     for (int i = 0; i < 4; ++i) {
         const SeriesColorRow* row = rows.Items()[static_cast<std::size_t>(i)];
         EXPECT_EQ(row->y(), 24 * i);
-        EXPECT_EQ(row->lblCaption()->text(), QString("I%1").arg(i + 1));
+        const auto* caption = row->findChild<QLabel*>("lblCaption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QString("I%1").arg(i + 1));
         EXPECT_EQ(row->objectName(), QString("frmSeriesColorItem%1").arg(i + 1));
         const QColor expected = i % 2 == 1 ? QColor(234, 234, 234) : page;
         EXPECT_EQ(image.pixelColor(2, 24 * i + 5), expected) << "row " << i;

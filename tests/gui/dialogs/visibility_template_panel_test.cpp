@@ -48,8 +48,10 @@ void Shoot(QWidget* widget, const char* name) {
 // Names a new template in the dialog the frame opens and presses "Добавить".
 void NameTemplate(const QString& name) {
     test::OnModal<TemplateNameDialog>([name](TemplateNameDialog* dialog) {
-        Type(dialog->edt(), name);
-        QTest::mouseClick(dialog->btnOk(), Qt::LeftButton);
+        auto* add = dialog->findChild<QPushButton*>("btnOk");
+        ASSERT_NE(add, nullptr);
+        Type(dialog->NameEdit(), name);
+        QTest::mouseClick(add, Qt::LeftButton);
     });
 }
 
@@ -86,25 +88,37 @@ class VisibilityTemplatePanelTest : public ::testing::Test {
         frame_->LoadList();
         frame_->show();
         QApplication::processEvents();
+        list_ = frame_->findChild<QListWidget*>("lst");
+        addButton_ = frame_->findChild<QToolButton*>("btnAdd");
+        deleteButton_ = frame_->findChild<QToolButton*>("btnDel");
+        applyButton_ = frame_->findChild<QToolButton*>("btnApply");
+        ASSERT_NE(list_, nullptr);
+        ASSERT_NE(addButton_, nullptr);
+        ASSERT_NE(deleteButton_, nullptr);
+        ASSERT_NE(applyButton_, nullptr);
     }
 
     QStringList Names() const {
         QStringList names;
-        for (int i = 0; i < frame_->lst()->count(); ++i) {
-            names.push_back(frame_->lst()->item(i)->text());
+        for (int i = 0; i < list_->count(); ++i) {
+            names.push_back(list_->item(i)->text());
         }
         return names;
     }
     void ClickItem(int row) {
-        QListWidget* lst = frame_->lst();
-        QTest::mouseClick(lst->viewport(), Qt::LeftButton, {},
-                          lst->visualItemRect(lst->item(row)).center());
+        QTest::mouseClick(list_->viewport(), Qt::LeftButton, {},
+                          list_->visualItemRect(list_->item(row)).center());
     }
     void Click(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     QTemporaryDir dir_;
     std::unique_ptr<IniStore> ini_;
     std::unique_ptr<VisibilityTemplatePanel> frame_;
+    // The frame's parts, found by their object names when it is made.
+    QListWidget* list_ = nullptr;
+    QToolButton* addButton_ = nullptr;
+    QToolButton* deleteButton_ = nullptr;
+    QToolButton* applyButton_ = nullptr;
     QStringList visible_;
     std::vector<QStringList> applied_;
     test::RecordedMessages recorded_;
@@ -113,38 +127,42 @@ class VisibilityTemplatePanelTest : public ::testing::Test {
 
 TEST_F(VisibilityTemplatePanelTest, ShowsItsGroupAndThreeHintedButtons) {
     WriteIni("[ATemplateLst]\nЛиния=Ia|Ib|Ic|\nШины=Ua|Ub|Uc|\n");
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     Shoot(frame_.get(), "template_list");
-    EXPECT_EQ(frame_->grp()->title(), "Шаблоны видимости:");
-    EXPECT_EQ(frame_->pnlBtn()->height(), 28);
+    const auto* group = frame_->findChild<QGroupBox*>("grp");
+    const auto* buttonPanel = frame_->findChild<QWidget*>("pnlBtn");
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(buttonPanel, nullptr);
+    EXPECT_EQ(group->title(), "Шаблоны видимости:");
+    EXPECT_EQ(buttonPanel->height(), 28);
     const struct {
         QToolButton* button;
         const char* hint;
-    } buttons[] = {{frame_->btnAdd(), "Добавить шаблон"},
-                   {frame_->btnDel(), "Удалить шаблон"},
-                   {frame_->btnApply(), "Применить шаблон"}};
+    } buttons[] = {{addButton_, "Добавить шаблон"},
+                   {deleteButton_, "Удалить шаблон"},
+                   {applyButton_, "Применить шаблон"}};
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
         EXPECT_EQ(b.button->size(), QSize(24, 24));
         EXPECT_TRUE(b.button->autoRaise());
         EXPECT_FALSE(b.button->icon().isNull());
     }
-    EXPECT_EQ(frame_->lst()->count(), 2);
+    EXPECT_EQ(list_->count(), 2);
 }
 
 TEST_F(VisibilityTemplatePanelTest, AddingWritesTheVisibleNamesAndReplacesATemplateOfTheSameName) {
     WriteIni("[ATemplateLst]\nСтарый=Ua|\n");
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     visible_ = {"Ia", "", "Ib"};
     NameTemplate("Линия");
-    Click(frame_->btnAdd());
+    Click(addButton_);
     EXPECT_EQ(Names(), QStringList({"Старый", "Линия"}));
     EXPECT_EQ(frame_->TemplateList(), QStringList({"Старый=Ua|", "Линия=Ia|Ib|"}));
     EXPECT_TRUE(IniText().contains("Линия=Ia|Ib|\n")) << IniText().toStdString();
 
     visible_ = {"I0"};
     NameTemplate("  ЛИНИЯ ");
-    Click(frame_->btnAdd());
+    Click(addButton_);
     EXPECT_EQ(Names(), QStringList({"Старый", "Линия"}));
     EXPECT_TRUE(IniText().contains("[ATemplateLst]\nСтарый=Ua|\nЛиния=I0|\n"))
         << IniText().toStdString();
@@ -153,30 +171,30 @@ TEST_F(VisibilityTemplatePanelTest, AddingWritesTheVisibleNamesAndReplacesATempl
 
 TEST_F(VisibilityTemplatePanelTest, ApplyingSplitsTheValueAtEveryBar) {
     WriteIni("[ATemplateLst]\nT1=Ia|Ib|\nПусто=\n[DTemplateLst]\nD=Q1|\n");
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     EXPECT_EQ(Names(), QStringList({"T1", "Пусто"}));
-    Click(frame_->btnApply());
+    Click(applyButton_);
     EXPECT_TRUE(applied_.empty()) << "nothing selected";
     ClickItem(0);
-    Click(frame_->btnApply());
+    Click(applyButton_);
     ClickItem(1);  // the first click of a double click
-    QTest::mouseDClick(frame_->lst()->viewport(), Qt::LeftButton, {},
-                       frame_->lst()->visualItemRect(frame_->lst()->item(1)).center());
+    QTest::mouseDClick(list_->viewport(), Qt::LeftButton, {},
+                       list_->visualItemRect(list_->item(1)).center());
     ASSERT_EQ(applied_.size(), 2U);
     EXPECT_EQ(applied_[0], QStringList({"Ia", "Ib", ""}));
     EXPECT_EQ(applied_[1], QStringList({""}));
 
-    MakeFrame(kDigitalTemplateSection);
+    ASSERT_NO_FATAL_FAILURE(MakeFrame(kDigitalTemplateSection));
     EXPECT_EQ(Names(), QStringList({"D"}));
 }
 
 TEST_F(VisibilityTemplatePanelTest, DeletingAsksFirstAndRemovesTheLineFromTheFile) {
     WriteIni("[ATemplateLst]\nT1=Ia|\nT2=Ib|\n");
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     ClickItem(0);
     for (const bool answer : {false, true}) {
         recorded_.answer = answer;
-        Click(frame_->btnDel());
+        Click(deleteButton_);
         ASSERT_EQ(recorded_.asked.size(), answer ? 2u : 1u);
         EXPECT_EQ(recorded_.asked.back().icon, MessageIcon::Warning);
         EXPECT_EQ(recorded_.asked.back().caption, "Внимание");
@@ -193,35 +211,39 @@ TEST_F(VisibilityTemplatePanelTest, DeletingAsksFirstAndRemovesTheLineFromTheFil
 }
 
 TEST_F(VisibilityTemplatePanelTest, TheNameDialogStaysOpenUntilTheNameIsUsable) {
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     visible_ = {"Ia"};
     bool stayedOpen = false;
     test::OnModal<TemplateNameDialog>([&](TemplateNameDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Новый шаблон");
         EXPECT_EQ(dialog->size(), QSize(229, 85));
-        EXPECT_TRUE(dialog->btnOk()->isDefault());
-        EXPECT_EQ(dialog->btnOk()->text(), "Добавить");
+        auto* add = dialog->findChild<QPushButton*>("btnOk");
+        auto* cancel = dialog->findChild<QPushButton*>("btnCancel");
+        ASSERT_NE(add, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(add->isDefault());
+        EXPECT_EQ(add->text(), "Добавить");
         Shoot(dialog, "template_new");
-        QTest::mouseClick(dialog->btnOk(), Qt::LeftButton);
-        Type(dialog->edt(), "a=b");
-        QTest::mouseClick(dialog->btnOk(), Qt::LeftButton);
+        QTest::mouseClick(add, Qt::LeftButton);
+        Type(dialog->NameEdit(), "a=b");
+        QTest::mouseClick(add, Qt::LeftButton);
         stayedOpen = dialog->isVisible();
-        QTest::mouseClick(dialog->btnCancel(), Qt::LeftButton);
+        QTest::mouseClick(cancel, Qt::LeftButton);
     });
-    Click(frame_->btnAdd());
+    Click(addButton_);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(messages_.size(), 2U);
     EXPECT_EQ(messages_[0].text, "Введите имя шаблона");
     EXPECT_EQ(messages_[0].caption, "Внимание");
     EXPECT_EQ(messages_[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(messages_[1].text.contains("\"=\""));
-    EXPECT_EQ(frame_->lst()->count(), 0);
+    EXPECT_EQ(list_->count(), 0);
     EXPECT_FALSE(QFile::exists(IniPath()));
 }
 
 TEST_F(VisibilityTemplatePanelTest, WithoutVisibleChannelsNothingIsAskedOrWritten) {
-    MakeFrame();
-    Click(frame_->btnAdd());
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
+    Click(addButton_);
     ASSERT_EQ(messages_.size(), 1U);
     EXPECT_EQ(messages_[0].text, "Невозможно создать шаблон, поскольку нет видимых каналов.");
     EXPECT_EQ(messages_[0].caption, "Внимание");
@@ -231,20 +253,20 @@ TEST_F(VisibilityTemplatePanelTest, WithoutVisibleChannelsNothingIsAskedOrWritte
 }
 
 TEST_F(VisibilityTemplatePanelTest, BarsAndAtSignsInNamesSurviveTheFile) {
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     visible_ = {"A|B", "C@D", "E\\F"};
     NameTemplate("x|y@z");
-    Click(frame_->btnAdd());
+    Click(addButton_);
     EXPECT_TRUE(IniText().contains("x|y@z=A\\|B|C@D|E\\\\F|\n")) << IniText().toStdString();
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     ClickItem(0);
-    Click(frame_->btnApply());
+    Click(applyButton_);
     ASSERT_EQ(applied_.size(), 1U);
     EXPECT_EQ(applied_[0], QStringList({"A|B", "C@D", "E\\F", ""}));
 }
 
 TEST_F(VisibilityTemplatePanelTest, AFileThatCannotBeWrittenIsReportedAndTheTemplateKept) {
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     visible_ = {"Ia"};
     {
         test::ReadOnlyFolder readOnly(dir_.path());
@@ -252,7 +274,7 @@ TEST_F(VisibilityTemplatePanelTest, AFileThatCannotBeWrittenIsReportedAndTheTemp
             GTEST_SKIP() << "permissions do not bind this user";
         }
         NameTemplate("T");
-        Click(frame_->btnAdd());
+        Click(addButton_);
     }
     ASSERT_EQ(messages_.size(), 1U);
     EXPECT_EQ(messages_[0].caption, "Ошибка");
@@ -265,19 +287,19 @@ TEST_F(VisibilityTemplatePanelTest, AFileThatCannotBeWrittenIsReportedAndTheTemp
 // bracketed parts, as the channel dialog wires the frame: it keeps the cut names of the visible
 // items and shows the items the names match.
 TEST_F(VisibilityTemplatePanelTest, ATemplateFromOneRecordShowsTheSameChannelsOfAnother) {
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     const QStringList first = {"Ia (ВЛ-220)", "Ib (ВЛ-220)", "Ic (ВЛ-220)"};
     for (const QString& item : {first[0], first[2]}) {
         visible_.push_back(CutBrackets(item));
     }
     NameTemplate("Линия");
-    Click(frame_->btnAdd());
+    Click(addButton_);
 
-    MakeFrame();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
     const QStringList second = {"Ic (ВЛ-110)", "(резерв)", "Ia (ВЛ-110)", "Ib (ВЛ-110)",
                                 "Ia (ВЛ-110)"};
     ClickItem(0);
-    Click(frame_->btnApply());
+    Click(applyButton_);
     ASSERT_EQ(applied_.size(), 1U);
     EXPECT_EQ(MatchTemplateNames(second, applied_[0]),
               std::vector<bool>({true, true, true, false, false}));

@@ -68,8 +68,8 @@ TEST_F(AnalogStripListTest, AmplitudeZoomActsOnEveryStrip) {
             }
         }
         for (const AnalogStrip* strip : zoomed.Strips()) {
-            EXPECT_NEAR(strip->Cht()->LeftAxis()->Minimum(), item.min, 1e-9);
-            EXPECT_NEAR(strip->Cht()->LeftAxis()->Maximum(), item.max, 1e-9);
+            EXPECT_NEAR(strip->ChartWidget()->LeftAxis()->Minimum(), item.min, 1e-9);
+            EXPECT_NEAR(strip->ChartWidget()->LeftAxis()->Maximum(), item.max, 1e-9);
         }
     }
 }
@@ -81,8 +81,8 @@ TEST_F(AnalogStripListTest, ARangeBeyondTheCurrentOneReachesEveryAxis) {
     for (const auto& [min, max] : {std::pair{200.0, 300.0}, std::pair{-300.0, -200.0}}) {
         list->SetYMinMaxCht(min, max);
         for (const AnalogStrip* strip : list->Strips()) {
-            EXPECT_EQ(strip->Cht()->LeftAxis()->Minimum(), min);
-            EXPECT_EQ(strip->Cht()->LeftAxis()->Maximum(), max);
+            EXPECT_EQ(strip->ChartWidget()->LeftAxis()->Minimum(), min);
+            EXPECT_EQ(strip->ChartWidget()->LeftAxis()->Maximum(), max);
         }
     }
 }
@@ -155,7 +155,7 @@ TEST_F(AnalogStripListTest, AFormulaChannelGetsAStripOfItsOwn) {
     EXPECT_EQ(list->Strips()[2]->Columns(), &formulaColumns[0]);
     EXPECT_EQ(list->Zoom().fullMin, -50.0);
     EXPECT_EQ(list->Zoom().fullMax, 500.0);
-    EXPECT_EQ(list->Strips()[0]->Cht()->LeftAxis()->Maximum(), 500.0);
+    EXPECT_EQ(list->Strips()[0]->ChartWidget()->LeftAxis()->Maximum(), 500.0);
 }
 
 TEST_F(AnalogStripListTest, TheCursorAndTheClicksReachEveryStrip) {
@@ -175,7 +175,7 @@ TEST_F(AnalogStripListTest, TheCursorAndTheClicksReachEveryStrip) {
 
     ASSERT_TRUE(shown.Show());
     QSignalSpy clicks(list, &AnalogStripList::chartClicked);
-    Chart* chart = list->Strips()[0]->Cht();
+    Chart* chart = list->Strips()[0]->ChartWidget();
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(600, 40));
     QTest::mouseClick(chart, Qt::RightButton, {}, QPoint(600, 40));
     ASSERT_EQ(clicks.size(), 1);
@@ -194,7 +194,7 @@ TEST_F(AnalogStripListTest, AWheelStepScrollsByATwentiethOfTheHeight) {
     QScrollBar* bar = list->verticalScrollBar();
     ASSERT_EQ(bar->value(), 0);
 
-    Chart* chart = list->Strips()[0]->Cht();
+    Chart* chart = list->Strips()[0]->ChartWidget();
     const auto wheel = [&](int delta) {
         // Over the readout: over the plot the wheel zooms.
         const QPointF pos(100, 40);

@@ -43,7 +43,7 @@ class AnalogStripTest : public ::testing::Test {
 
 TEST_F(AnalogStripTest, ValueLabelsHavePlainDigitsAsTheReadoutsDo) {
     strip.Init(&time, test::MakeAnalogChannel(1, "Ua", "V"), 50.0);
-    const Axis& values = *strip.Cht()->LeftAxis();
+    const Axis& values = *strip.ChartWidget()->LeftAxis();
     EXPECT_EQ(values.FormatValue(1500.0), "1500");
     EXPECT_EQ(values.FormatValue(-123456.789), "-123456.79");
     EXPECT_EQ(values.FormatValue(0.5), "0.5");
@@ -132,9 +132,9 @@ TEST_F(AnalogStripTest, AHugeValueNeverRunsOntoTheValueLabels) {
     strip.Init(&time, test::MakeAnalogChannel(1, "Ia"), 50.0);
     const AnalogColumns columns = test::Samples({-123456789012345.0});
     strip.SetColumns(x, columns);
-    strip.Cht()->LeftAxis()->SetRange(-1.0, 1.0);
+    strip.ChartWidget()->LeftAxis()->SetRange(-1.0, 1.0);
     strip.SetCursor(0);
-    const QImage image = test::Render(*strip.Cht());
+    const QImage image = test::Render(*strip.ChartWidget());
     const auto ink = [](QRgb p) { return qGray(p) < 128; };
     // The readout's box ends at 150 px; the value labels stand right of 160.
     for (int column = 152; column < 160; ++column) {
@@ -169,21 +169,22 @@ TEST_F(AnalogStripTest, CaptionAndLineColourComeFromTheChannel) {
     }
     strip.Init(&time, test::MakeAnalogChannel(4, "Ia"), 50.0);
     EXPECT_EQ(strip.AnnotationCaption()->Text(), QStringLiteral("Ia, A"));
-    EXPECT_EQ(strip.Cht()->BottomAxis(), &time);
+    EXPECT_EQ(strip.ChartWidget()->BottomAxis(), &time);
 }
 
 TEST_F(AnalogStripTest, ALongCaptionIsCutInItsBoxAndWholeInTheToolTip) {
     const std::string name = "IA of the outgoing line to the northern substation";
     strip.Init(&time, test::MakeAnalogChannel(1, name), 50.0);
-    const QImage image = test::Render(*strip.Cht());
+    const QImage image = test::Render(*strip.ChartWidget());
     const auto ink = [](QRgb p) { return qGray(p) < 100; };
     // The box is 130 px wide from x = 5; the readout below it starts at y = 35.
     for (int column = 136; column < 160; ++column) {
         const auto rows = test::RowsWhere(image, column, ink);
         EXPECT_FALSE(rows.has_value() && rows->top < 30) << "column " << column;
     }
-    QHelpEvent help(QEvent::ToolTip, QPoint(60, 15), strip.Cht()->mapToGlobal(QPoint(60, 15)));
-    QApplication::sendEvent(strip.Cht(), &help);
+    QHelpEvent help(QEvent::ToolTip, QPoint(60, 15),
+                    strip.ChartWidget()->mapToGlobal(QPoint(60, 15)));
+    QApplication::sendEvent(strip.ChartWidget(), &help);
     EXPECT_EQ(QToolTip::text(), QString::fromStdString(name) + QStringLiteral(", A"));
     QToolTip::hideText();
 }
@@ -234,12 +235,14 @@ TEST_F(AnalogStripTest, AGapBreaksTheLine) {
     AnalogColumns columns = test::Samples(values, gaps);
     strip.Init(&time, test::MakeAnalogChannel(1, "Ia", "A"), 50.0);
     strip.SetColumns(x, columns);
-    strip.Cht()->LeftAxis()->SetRange(-100.0, 100.0);
+    strip.ChartWidget()->LeftAxis()->SetRange(-100.0, 100.0);
     strip.Cursor()->SetValue(-50.0);
 
-    const QImage image = test::Render(*strip.Cht());
+    const QImage image = test::Render(*strip.ChartWidget());
     const auto line = test::IsColor(QColor(255, 255, 0));
-    const auto column = [&](double t) { return static_cast<int>(strip.Cht()->XToPixel(t)); };
+    const auto column = [&](double t) {
+        return static_cast<int>(strip.ChartWidget()->XToPixel(t));
+    };
     EXPECT_TRUE(test::RowsWhere(image, column(5.0), line).has_value());
     EXPECT_TRUE(test::RowsWhere(image, column(8.5), line).has_value());
     for (int c = column(9.0) + 2; c <= column(11.0) - 2; ++c) {
@@ -254,13 +257,13 @@ TEST_F(AnalogStripTest, ThePlotStartsAtTheCommonColumnAndTheCursorIsRed) {
     strip.Init(&time, test::MakeAnalogChannel(1, "Ia"), 50.0);
     strip.SetColumns(x, columns);
     strip.SetCursor(10);
-    EXPECT_EQ(strip.Cht()->PlotRect().left(), kStripPlotLeft);
-    const QImage image = test::Render(*strip.Cht());
-    const int column = static_cast<int>(strip.Cht()->XToPixel(10.0));
+    EXPECT_EQ(strip.ChartWidget()->PlotRect().left(), kStripPlotLeft);
+    const QImage image = test::Render(*strip.ChartWidget());
+    const int column = static_cast<int>(strip.ChartWidget()->XToPixel(10.0));
     const auto red = test::RowsWhere(image, column, test::IsColor(Qt::red));
     ASSERT_TRUE(red.has_value());
     EXPECT_LE(red->top, 3);
-    EXPECT_GE(red->bottom, strip.Cht()->height() - 2);
+    EXPECT_GE(red->bottom, strip.ChartWidget()->height() - 2);
 }
 
 TEST_F(AnalogStripTest, ValueScrollingStopsTenUnitsBeyondTheData) {
@@ -269,21 +272,21 @@ TEST_F(AnalogStripTest, ValueScrollingStopsTenUnitsBeyondTheData) {
     columns.harmonics.rms1 = {0.0, 200.0, 0.0};
     strip.Init(&time, test::MakeAnalogChannel(1, "Ia"), 50.0);
     strip.SetColumns(x, columns);
-    Axis* values = strip.Cht()->LeftAxis();
+    Axis* values = strip.ChartWidget()->LeftAxis();
     values->SetRange(0.0, 100.0);
 
     // The up arrow of the value scroll bar steps by a tenth of the range.
-    const QPoint upArrow(kStripPlotLeft - 8, strip.Cht()->PlotRect().top() + 4);
-    QTest::mouseClick(strip.Cht(), Qt::LeftButton, {}, upArrow);
+    const QPoint upArrow(kStripPlotLeft - 8, strip.ChartWidget()->PlotRect().top() + 4);
+    QTest::mouseClick(strip.ChartWidget(), Qt::LeftButton, {}, upArrow);
     EXPECT_EQ(values->Maximum(), 110.0);
-    QTest::mouseClick(strip.Cht(), Qt::LeftButton, {}, upArrow);
+    QTest::mouseClick(strip.ChartWidget(), Qt::LeftButton, {}, upArrow);
     EXPECT_EQ(values->Maximum(), 110.0);
 
     // A shown harmonic widens the limits.
     strip.SetHarmonicVisible(1, true);
     EXPECT_TRUE(strip.HarmonicVisible(1));
     EXPECT_TRUE(strip.SCurrent1()->IsActive());
-    QTest::mouseClick(strip.Cht(), Qt::LeftButton, {}, upArrow);
+    QTest::mouseClick(strip.ChartWidget(), Qt::LeftButton, {}, upArrow);
     EXPECT_EQ(values->Maximum(), 120.0);
 
     EXPECT_TRUE(strip.AxScrollBar()->ScrollTo(-10.0, 50.0));

@@ -59,13 +59,13 @@ struct DiscreteStripTest : ::testing::Test {
         strip.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
     }
-    int Column(double t) const { return static_cast<int>(strip.Cht()->XToPixel(t)); }
+    int Column(double t) const { return static_cast<int>(strip.ChartWidget()->XToPixel(t)); }
 };
 
 TEST_F(DiscreteStripTest, StateOneFillsThePlotAndStateZeroLeavesItEmpty) {
     strip.Cursor()->SetValue(-10.0);
-    const QImage image = test::Render(*strip.Cht());
-    const Chart& chart = *strip.Cht();
+    const QImage image = test::Render(*strip.ChartWidget());
+    const Chart& chart = *strip.ChartWidget();
     const int top = static_cast<int>(chart.YToPixel(1.0));
     const int bottom = static_cast<int>(chart.PlotRect().bottom()) - 1;
     const int zero = static_cast<int>(chart.YToPixel(0.0));
@@ -87,11 +87,11 @@ TEST_F(DiscreteStripTest, ALongNameStopsBeforeThePlot) {
     const std::string name(80, 'W');
     strip.SetInfo(test::MakeDigitalChannel(1, name));
     strip.Cursor()->SetValue(-10.0);
-    const QImage image = test::Render(*strip.Cht());
+    const QImage image = test::Render(*strip.ChartWidget());
     const auto ink = [](QRgb p) { return qGray(p) < 100; };
     EXPECT_TRUE(test::RowsWhere(image, 20, ink).has_value());
     // Only the middle line may be dark inside the plot.
-    const int zero = static_cast<int>(strip.Cht()->YToPixel(0.0));
+    const int zero = static_cast<int>(strip.ChartWidget()->YToPixel(0.0));
     for (int column = kStripPlotLeft - 4; column < kStripPlotLeft + 40; ++column) {
         if (column == kStripPlotLeft - 1) {
             continue;  // the plot's left edge
@@ -102,7 +102,7 @@ TEST_F(DiscreteStripTest, ALongNameStopsBeforeThePlot) {
             }
         }
     }
-    EXPECT_EQ(strip.Cht()->toolTip(), QString::fromStdString(name));
+    EXPECT_EQ(strip.ChartWidget()->toolTip(), QString::fromStdString(name));
 }
 
 TEST_F(DiscreteStripTest, CursorCaptionTooltipAndHover) {
@@ -110,25 +110,26 @@ TEST_F(DiscreteStripTest, CursorCaptionTooltipAndHover) {
     EXPECT_EQ(strip.Cursor()->Color(), QColor(Qt::red));
     EXPECT_EQ(strip.Cursor()->Width(), 2);
     EXPECT_EQ(strip.Annotation()->Text(), QStringLiteral("K1"));
-    EXPECT_EQ(strip.Cht()->toolTip(), QStringLiteral("K1"));
-    EXPECT_EQ(strip.Cht()->PlotRect().left(), kStripPlotLeft);
+    EXPECT_EQ(strip.ChartWidget()->toolTip(), QStringLiteral("K1"));
+    EXPECT_EQ(strip.ChartWidget()->PlotRect().left(), kStripPlotLeft);
 
     const QPointF where(280, 4);
     const QColor normal = strip.palette().color(QPalette::Window);
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(strip.Cht(), &leave);
-    EXPECT_EQ(test::Render(*strip.Cht()).pixelColor(where.toPoint()), normal);
-    QEnterEvent enter(where, where, strip.Cht()->mapToGlobal(where));
-    QApplication::sendEvent(strip.Cht(), &enter);
-    EXPECT_EQ(test::Render(*strip.Cht()).pixelColor(where.toPoint()), DiscreteStrip::HoverColor());
-    QApplication::sendEvent(strip.Cht(), &leave);
-    EXPECT_EQ(test::Render(*strip.Cht()).pixelColor(where.toPoint()), normal);
+    QApplication::sendEvent(strip.ChartWidget(), &leave);
+    EXPECT_EQ(test::Render(*strip.ChartWidget()).pixelColor(where.toPoint()), normal);
+    QEnterEvent enter(where, where, strip.ChartWidget()->mapToGlobal(where));
+    QApplication::sendEvent(strip.ChartWidget(), &enter);
+    EXPECT_EQ(test::Render(*strip.ChartWidget()).pixelColor(where.toPoint()),
+              DiscreteStrip::HoverColor());
+    QApplication::sendEvent(strip.ChartWidget(), &leave);
+    EXPECT_EQ(test::Render(*strip.ChartWidget()).pixelColor(where.toPoint()), normal);
 }
 
 TEST_F(DiscreteStripTest, TheCaptionGrowsWithTheStrip) {
     // Height of the caption's ink: the rows between the first and the last dark pixel.
     const auto inkHeight = [this] {
-        const QImage image = test::Render(*strip.Cht());
+        const QImage image = test::Render(*strip.ChartWidget());
         int first = image.height();
         int last = -1;
         for (int row = 0; row < image.height(); ++row) {
@@ -145,7 +146,7 @@ TEST_F(DiscreteStripTest, TheCaptionGrowsWithTheStrip) {
     const int small = inkHeight();
     strip.SetHeight(30);
     QApplication::processEvents();
-    ASSERT_EQ(strip.Cht()->height(), 30);
+    ASSERT_EQ(strip.ChartWidget()->height(), 30);
     const int large = inkHeight();
     EXPECT_GT(small, 6);
     EXPECT_GE(large, small * 3 / 2);
@@ -203,7 +204,7 @@ TEST_F(DiscreteStripListTest, SortsHidesAndScrollsLikeTheAnalogList) {
     EXPECT_EQ(list->DisplayList()[2]->y(), 20);
 
     QSignalSpy clicks(list, &DiscreteStripList::chartClicked);
-    Chart* chart = list->DisplayList()[1]->Cht();
+    Chart* chart = list->DisplayList()[1]->ChartWidget();
     QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(700, 5));
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].value<Chart*>(), chart);

@@ -81,30 +81,32 @@ TEST_F(PhasorDiagramTest, TheFirstChannelAsBaseTurnsThePhasorsAndTheLegend) {
     PhasorDiagram d;
     ASSERT_TRUE(d.SetCharts(list));
     ASSERT_EQ(d.Items().size(), 3u);
-    const auto& arrows = d.SArrow()->Arrows();
+    const auto& arrows = d.PhasorArrows()->Arrows();
     ASSERT_EQ(arrows.size(), 3u);
     ExpectTip(arrows[0], 100.0, 90.0);
     EXPECT_EQ(arrows[0].label, "Ia");
     EXPECT_EQ(arrows[0].color, list->Strips()[0]->Series()->Color());
     // The circle is the scale, the axes reach 10 % beyond it.
-    EXPECT_EQ(d.SRound()->Second(), QPointF(100.0, 100.0));
-    EXPECT_NEAR(d.Cht()->LeftAxis()->Maximum(), 110.0, 1e-9);
-    EXPECT_NEAR(d.Cht()->BottomAxis()->Minimum(), -110.0, 1e-9);
+    EXPECT_EQ(d.Circle()->Second(), QPointF(100.0, 100.0));
+    EXPECT_NEAR(d.ChartWidget()->LeftAxis()->Maximum(), 110.0, 1e-9);
+    EXPECT_NEAR(d.ChartWidget()->BottomAxis()->Minimum(), -110.0, 1e-9);
 
-    d.Items()[0]->Chk()->click();
+    d.Items()[0]->CheckBox()->click();
     EXPECT_EQ(d.BaseArrow(), 0);
     ExpectTip(arrows[0], 100.0, 0.0);
     ExpectTip(arrows[1], 100.0, 240.0);
     ExpectTip(arrows[2], 100.0, 120.0);
     EXPECT_EQ(Legend(d), (std::vector<QString>{"100∠0°", "100∠240°", "100∠120°"}));
-    d.Rb180()->click();
+    auto* halfTurn = d.findChild<QRadioButton*>("rb180");
+    ASSERT_NE(halfTurn, nullptr);
+    halfTurn->click();
     EXPECT_EQ(Legend(d), (std::vector<QString>{"100∠0°", "100∠-120°", "100∠120°"}));
     // Another base clears the first box; clearing the last one makes angles absolute again.
-    d.Items()[1]->Chk()->click();
-    EXPECT_FALSE(d.Items()[0]->Chk()->isChecked());
+    d.Items()[1]->CheckBox()->click();
+    EXPECT_FALSE(d.Items()[0]->CheckBox()->isChecked());
     EXPECT_EQ(d.BaseArrow(), 1);
     ExpectTip(arrows[1], 100.0, 0.0);
-    d.Items()[1]->Chk()->click();
+    d.Items()[1]->CheckBox()->click();
     EXPECT_EQ(d.BaseArrow(), -1);
     ExpectTip(arrows[1], 100.0, 330.0);
     EXPECT_EQ(Legend(d), (std::vector<QString>{"100∠90°", "100∠-30°", "100∠-150°"}));
@@ -114,19 +116,21 @@ TEST_F(PhasorDiagramTest, InstantaneousValuesPointOppositeWhenNegativeAndSetTheS
     PhasorDiagram d;
     d.SetUseCurrentValue(false);
     ASSERT_TRUE(d.SetCharts(list));
-    const auto& arrows = d.SArrow()->Arrows();
+    const auto& arrows = d.PhasorArrows()->Arrows();
     // 100·√2·sin 330° at the cursor; the largest value, 100·√2 on the first strip, is the scale.
     const double ib = columns[1].Value(kCursor);
     EXPECT_NEAR(ib, -50.0 * std::numbers::sqrt2, 1e-9);
     ExpectTip(arrows[1], ib, 330.0);
-    EXPECT_EQ(d.SRound()->Second(),
+    EXPECT_EQ(d.Circle()->Second(),
               QPointF(100.0 * std::numbers::sqrt2, 100.0 * std::numbers::sqrt2));
     EXPECT_EQ(d.Items()[1]->LblValue()->text(), "-70.71∠330°");
     // Five samples on, the phasor has turned 90 degrees on and the value follows.
     list->SetCursor(kCursor + 5);
     d.CursorChangePos();
     ExpectTip(arrows[1], columns[1].Value(kCursor + 5), 60.0);
-    EXPECT_EQ(d.PnlT()->text(), "T=24.0");
+    const auto* cursorTime = d.findChild<QLabel*>("pnlT");
+    ASSERT_NE(cursorTime, nullptr);
+    EXPECT_EQ(cursorTime->text(), "T=24.0");
 }
 
 TEST_F(PhasorDiagramTest, HiddenArrowsLeaveTheScaleAndHiddenStripsTheLegend) {
@@ -137,14 +141,16 @@ TEST_F(PhasorDiagramTest, HiddenArrowsLeaveTheScaleAndHiddenStripsTheLegend) {
     for (PhasorLegendRow* item : d.Items()) {
         item->BtnView()->click();
     }
-    EXPECT_TRUE(d.SArrow()->Arrows().empty());
+    EXPECT_TRUE(d.PhasorArrows()->Arrows().empty());
     EXPECT_EQ(d.GetMaxValue(), std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(d.Items()[0]->LblValue()->text(), "100∠90°");  // the row keeps its text
     // Shown again, the strip comes back with the rebuilt legend.
     list->Strips()[2]->show();
-    d.ImgUpdate()->click();
+    auto* refresh = d.findChild<QToolButton*>("imgUpdate");
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
     EXPECT_EQ(d.Items().size(), 3u);
-    EXPECT_EQ(d.SArrow()->Arrows().size(), 3u);
+    EXPECT_EQ(d.PhasorArrows()->Arrows().size(), 3u);
     EXPECT_EQ(d.BaseArrow(), -1);
 }
 
@@ -160,7 +166,7 @@ TEST_F(PhasorDiagramTest, APhasorOverMissingSamplesHasNoArrowAndLeavesTheScale) 
     list->SetCursor(kCursor);
     PhasorDiagram d;
     ASSERT_TRUE(d.SetCharts(list));
-    const auto& arrows = d.SArrow()->Arrows();
+    const auto& arrows = d.PhasorArrows()->Arrows();
     ASSERT_EQ(arrows.size(), 2u);
     EXPECT_EQ(arrows[0].label, "Ia");
     EXPECT_EQ(arrows[1].label, "Ic");

@@ -58,8 +58,8 @@ TEST(StripAlignment, AnalogAndDiscretePlotsShareTheirColumns) {
     ASSERT_TRUE(analog->verticalScrollBar()->isVisible());
     ASSERT_FALSE(discrete->verticalScrollBar()->isVisible());
 
-    const Chart* analogChart = analog->Strips()[0]->Cht();
-    const Chart* discreteChart = discrete->Strips()[0]->Cht();
+    const Chart* analogChart = analog->Strips()[0]->ChartWidget();
+    const Chart* discreteChart = discrete->Strips()[0]->ChartWidget();
     const auto plotInWindow = [&window](const Chart* chart) {
         const QRect plot = chart->PlotRect().toRect();
         return QRect(chart->mapTo(&window, plot.topLeft()), plot.size());

@@ -184,7 +184,7 @@ TEST(TimeLine, ClicksSnapToTheNearestSampleInView) {
 
     // A click, turned into a time as the document does it.
     QSignalSpy clicks(&loaded.timeLine, &TimeLine::chartClicked);
-    Chart* cht = loaded.timeLine.Cht();
+    Chart* cht = loaded.timeLine.ChartWidget();
     const QPoint at(qRound(cht->XToPixel(42.2)), 20);
     QTest::mouseClick(cht, Qt::LeftButton, {}, at);
     ASSERT_EQ(clicks.count(), 1);
@@ -199,7 +199,7 @@ TEST(TimeLine, DrawsTheCursorRedAtItsTime) {
     loaded.timeLine.AreaResized();
     loaded.timeLine.SetCursor(42.0);
     const auto isRed = test::IsColor(Qt::red);
-    for (Chart* chart : {loaded.timeLine.Cht(), loaded.timeLine.XZoomControl()}) {
+    for (Chart* chart : {loaded.timeLine.ChartWidget(), loaded.timeLine.XZoomControl()}) {
         const QImage image = test::Render(*chart);
         const int column = static_cast<int>(std::floor(chart->XToPixel(42.0)));
         const auto rows = test::RowsWhere(image, column, isRed);
