@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/harmonics/harmonic_fill.h"
 #include "core/formula/formula_channel.h"
+#include "core/harmonics/harmonic_fill.h"
 #include "core/session/record_formula_host.h"
 #include "core/session/record_loader.h"
 #include "core/viewtemplate/make_formula_channel.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/harmonics/fundamental_phasor.h"
 #include "core/fault/line_channels.h"
 #include "core/fault/loop_impedance.h"
+#include "core/harmonics/fundamental_phasor.h"
 
 namespace faultscope {
 

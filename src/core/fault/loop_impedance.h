@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/harmonics/fundamental_phasor.h"
 #include "core/fault/line_channels.h"
+#include "core/harmonics/fundamental_phasor.h"
 
 namespace faultscope {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/harmonics/harmonic_fill.h"
 #include "core/formula/formula_library.h"
+#include "core/harmonics/harmonic_fill.h"
 
 namespace faultscope {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/harmonics/fundamental_phasor.h"
 #include "core/fault/sequence_components.h"
 #include "core/formula/complex_value.h"
 #include "core/formula/formula_error.h"
 #include "core/formula/variant_ops.h"
+#include "core/harmonics/fundamental_phasor.h"
 
 namespace faultscope {
 namespace {

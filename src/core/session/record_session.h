@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/message_sink.h"
 #include "core/session/record_formula_host.h"
 #include "core/session/record_loader.h"
-#include "core/base/message_sink.h"
 #include "core/viewtemplate/view_template.h"
 
 namespace faultscope {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/base/message_sink.h"
 #include "core/formula/formula_program.h"
 #include "core/record/record_config.h"
-#include "core/base/message_sink.h"
 
 namespace faultscope {
 

@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/message_sink.h"
 #include "core/formula/formula_library.h"
 #include "core/formula/formula_program.h"
 #include "core/record/record_config.h"
 #include "core/viewtemplate/fault_location_settings.h"
-#include "core/base/message_sink.h"
 
 namespace faultscope {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/harmonic_signals.h"
 #include "core/harmonics/harmonics.h"
 #include "core/harmonics/harmonics_at.h"
 #include "core/harmonics/sliding_dft_set.h"
 #include "core/record/load_error.h"
 #include "core/record/progress.h"
+#include "support/harmonic_signals.h"
 
 namespace faultscope {
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/harmonic_signals.h"
 #include "core/harmonics/harmonics.h"
+#include "support/harmonic_signals.h"
 
 namespace faultscope {
 namespace {

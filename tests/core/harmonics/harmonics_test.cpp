@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/harmonic_signals.h"
 #include "core/record/load_error.h"
 #include "core/record/record_data.h"
+#include "support/harmonic_signals.h"
 
 namespace faultscope {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/harmonic_signals.h"
 #include "core/record/load_error.h"
+#include "support/harmonic_signals.h"
 
 namespace faultscope {
 namespace {

@@ -6,8 +6,8 @@
 #include <complex>
 #include <vector>
 
-#include "support/harmonic_signals.h"
 #include "core/record/load_error.h"
+#include "support/harmonic_signals.h"
 
 namespace faultscope {
 namespace {
