@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     diagram->LegendButton()->click();
     // Currents only, against phase A.
     for (const int voltage : {3, 4, 5, 7}) {
-        diagram->Items()[voltage]->BtnView()->click();
+        diagram->Items()[voltage]->ArrowButton()->click();
     }
     diagram->Items()[0]->CheckBox()->click();
     diagram->setGeometry(1265, 0, 650, 470);

@@ -46,8 +46,6 @@ class FaultLocationDialog : public QWidget {
     [[nodiscard]] QDoubleSpinBox* Field(const char* name) const;
     [[nodiscard]] PhaseTripleBox* Voltages() const noexcept { return voltages_; }
     [[nodiscard]] PhaseTripleBox* Currents() const noexcept { return currents_; }
-    [[nodiscard]] QPushButton* BtnCursor() const noexcept { return cursorButton_; }
-    [[nodiscard]] QPushButton* BtnDefault() const noexcept { return defaultsButton_; }
     [[nodiscard]] QLabel* TypeText() const noexcept { return type_; }
     [[nodiscard]] QLabel* DistanceText() const noexcept { return distance_; }
     [[nodiscard]] QLabel* ImpedanceText() const noexcept { return impedance_; }

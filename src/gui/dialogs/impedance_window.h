@@ -56,7 +56,6 @@ class ImpedanceWindow : public QWidget {
     [[nodiscard]] QComboBox* Loop() const noexcept { return loop_; }
     [[nodiscard]] PhaseTripleBox* Voltages() const noexcept { return voltages_; }
     [[nodiscard]] PhaseTripleBox* Currents() const noexcept { return currents_; }
-    [[nodiscard]] QPushButton* BtnZones() const noexcept { return zonesButton_; }
     [[nodiscard]] ImpedancePlane* Plane() const noexcept { return plane_; }
     [[nodiscard]] QLabel* CursorText() const noexcept { return cursorText_; }
     [[nodiscard]] QLabel* ZoneText() const noexcept { return zoneText_; }

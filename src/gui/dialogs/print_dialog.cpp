@@ -94,11 +94,11 @@ PrintDialog::PrintDialog(IniStore* settings, RecordDocument* document, QWidget* 
     messages_ = messages;
     setObjectName(kSection);
     setWindowTitle("Настройка печати");
-    tmr_ = new QTimer(this);
-    tmr_->setObjectName("tmr");
-    tmr_->setSingleShot(true);
-    tmr_->setInterval(kRebuildDelayMs);
-    connect(tmr_, &QTimer::timeout, this, &PrintDialog::RebuildPreview);
+    rebuildTimer_ = new QTimer(this);
+    rebuildTimer_->setObjectName("tmr");
+    rebuildTimer_->setSingleShot(true);
+    rebuildTimer_->setInterval(kRebuildDelayMs);
+    connect(rebuildTimer_, &QTimer::timeout, this, &PrintDialog::RebuildPreview);
     BuildControls();
     resize(1000, 640);
     Restore();
@@ -152,40 +152,40 @@ QWidget* PrintDialog::BuildPrinterGroup() {
 
 QWidget* PrintDialog::BuildMarginGroup() {
     auto* group = new QGroupBox("Поля:", this);
-    sePoleLeft_ = MarginField("sePoleLeft", group);
-    sePoleRight_ = MarginField("sePoleRight", group);
-    sePoleTop_ = MarginField("sePoleTop", group);
-    sePoleBottom_ = MarginField("sePoleButtom", group);
+    leftMarginBox_ = MarginField("sePoleLeft", group);
+    rightMarginBox_ = MarginField("sePoleRight", group);
+    topMarginBox_ = MarginField("sePoleTop", group);
+    bottomMarginBox_ = MarginField("sePoleButtom", group);
     applyButton_ = new QPushButton("Применить", group);
     applyButton_->setObjectName("btnApply");
     connect(applyButton_, &QPushButton::clicked, this, [this] {
-        margins_ = QMargins(sePoleLeft_->value(), sePoleTop_->value(), sePoleRight_->value(),
-                            sePoleBottom_->value());
+        margins_ = QMargins(leftMarginBox_->value(), topMarginBox_->value(),
+                            rightMarginBox_->value(), bottomMarginBox_->value());
         RebuildPreview();
     });
     auto* layout = new QGridLayout(group);
     layout->addWidget(new QLabel("Левое:", group), 0, 0);
-    layout->addWidget(sePoleLeft_, 0, 1);
+    layout->addWidget(leftMarginBox_, 0, 1);
     layout->addWidget(new QLabel("Правое:", group), 0, 2);
-    layout->addWidget(sePoleRight_, 0, 3);
+    layout->addWidget(rightMarginBox_, 0, 3);
     layout->addWidget(new QLabel("Верхнее:", group), 1, 0);
-    layout->addWidget(sePoleTop_, 1, 1);
+    layout->addWidget(topMarginBox_, 1, 1);
     layout->addWidget(new QLabel("Нижнее:", group), 1, 2);
-    layout->addWidget(sePoleBottom_, 1, 3);
+    layout->addWidget(bottomMarginBox_, 1, 3);
     layout->addWidget(applyButton_, 2, 0, 1, 4);
     return group;
 }
 
 QWidget* PrintDialog::BuildCaptionGroup() {
     auto* group = new QGroupBox("Заголовок:", this);
-    chkCaption_ = new QCheckBox("Печать заголовка", group);
-    chkCaption_->setObjectName(kChkCaption);
-    connect(chkCaption_, &QCheckBox::toggled, this, &PrintDialog::RebuildPreview);
+    printCaptionBox_ = new QCheckBox("Печать заголовка", group);
+    printCaptionBox_->setObjectName(kChkCaption);
+    connect(printCaptionBox_, &QCheckBox::toggled, this, &PrintDialog::RebuildPreview);
     captionFontButton_ = new QPushButton("Шрифт", group);
     captionFontButton_->setObjectName("btnCaptionFont");
     connect(captionFontButton_, &QPushButton::clicked, this, &PrintDialog::ChooseCaptionFont);
     auto* layout = new QVBoxLayout(group);
-    layout->addWidget(chkCaption_);
+    layout->addWidget(printCaptionBox_);
     layout->addWidget(captionFontButton_);
     return group;
 }
@@ -193,15 +193,15 @@ QWidget* PrintDialog::BuildCaptionGroup() {
 QWidget* PrintDialog::BuildPagesGroup() {
     auto* group = new QGroupBox("Печатать страницы:", this);
     group->setObjectName(kRgPages);
-    rgPages_ = new QButtonGroup(group);
+    pageChoice_ = new QButtonGroup(group);
     auto* layout = new QVBoxLayout(group);
     const char* const items[] = {"Все ", "Текущая"};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QRadioButton(items[i], group);
-        rgPages_->addButton(button, i);
+        pageChoice_->addButton(button, i);
         layout->addWidget(button);
     }
-    rgPages_->button(0)->setChecked(true);
+    pageChoice_->button(0)->setChecked(true);
     return group;
 }
 
@@ -211,7 +211,7 @@ void PrintDialog::showEvent(QShowEvent* event) {
         return;
     }
     shown_ = true;
-    tmr_->start();
+    rebuildTimer_->start();
     FillPrinters();
     AttachPrinter();
     connect(printerBox_, &QComboBox::currentIndexChanged, this, &PrintDialog::AttachPrinter);
@@ -264,16 +264,16 @@ void PrintDialog::AttachPrinter() {
     printer_ = std::move(printer);
     device_ = DeviceOf(*printer_);
     margins_ = device_.unprintableMm;
-    const std::pair<QSpinBox*, int> fields[] = {{sePoleLeft_, margins_.left()},
-                                                {sePoleRight_, margins_.right()},
-                                                {sePoleTop_, margins_.top()},
-                                                {sePoleBottom_, margins_.bottom()}};
+    const std::pair<QSpinBox*, int> fields[] = {{leftMarginBox_, margins_.left()},
+                                                {rightMarginBox_, margins_.right()},
+                                                {topMarginBox_, margins_.top()},
+                                                {bottomMarginBox_, margins_.bottom()}};
     for (const auto& [field, value] : fields) {
         field->setMinimum(std::min(value, kMaxMarginMm));
         field->setValue(value);
     }
     RebuildPreview();
-    tmr_->start();
+    rebuildTimer_->start();
 }
 
 void PrintDialog::ShowPrinterProperties() {
@@ -309,8 +309,8 @@ QRect PrintDialog::Printable() const {
 void PrintDialog::RebuildPreview() {
     setUpdatesEnabled(false);
     source_ = document_ != nullptr ? PrintSourceOf(*document_) : PrintSource{};
-    pages_ =
-        LayoutRecord(source_, {Printable(), device_.dpi, chkCaption_->isChecked(), captionFont_});
+    pages_ = LayoutRecord(source_,
+                          {Printable(), device_.dpi, printCaptionBox_->isChecked(), captionFont_});
     const double scale = logicalDpiX() * kPreviewScale / device_.dpi;
     const QSize size(std::max(1, static_cast<int>(std::lround(device_.paper.width() * scale))),
                      std::max(1, static_cast<int>(std::lround(device_.paper.height() * scale))));
@@ -339,7 +339,7 @@ QString PrintDialog::JobName() const {
 }
 
 std::vector<int> PrintDialog::PagesToPrint() const {
-    if (rgPages_->checkedId() == 1) {
+    if (pageChoice_->checkedId() == 1) {
         return {std::clamp(preview_->SelectedPage(), 0, static_cast<int>(pages_.size()) - 1)};
     }
     std::vector<int> all(pages_.size());
@@ -406,7 +406,7 @@ void PrintDialog::ReportError(const QString& text) {
 void PrintDialog::Restore() {
     const WindowPlacement placement = store_.RestorePlacement({geometry(), WindowState::Normal});
     resize(placement.rect.size());
-    chkCaption_->setChecked(
+    printCaptionBox_->setChecked(
         store_.ReadBool(FormStateStore::PropertyKey(kChkCaption, "Checked"), false));
     QFont font;
     const QString stored = store_.ReadString(FormStateStore::PropertyKey(kDlgFont, "Font"));
@@ -414,19 +414,21 @@ void PrintDialog::Restore() {
         captionFont_ = font;
     }
     const int pages = store_.ReadInteger(FormStateStore::PropertyKey(kRgPages, "ItemIndex"), 0);
-    rgPages_->button(pages == 1 ? 1 : 0)->setChecked(true);
+    pageChoice_->button(pages == 1 ? 1 : 0)->setChecked(true);
 }
 
 void PrintDialog::Store() {
     store_.StorePlacement({geometry(), WindowState::Normal});
-    store_.WriteBool(FormStateStore::PropertyKey(kChkCaption, "Checked"), chkCaption_->isChecked());
+    store_.WriteBool(FormStateStore::PropertyKey(kChkCaption, "Checked"),
+                     printCaptionBox_->isChecked());
     store_.WriteString(FormStateStore::PropertyKey(kDlgFont, "Font"), captionFont_.toString());
-    store_.WriteInteger(FormStateStore::PropertyKey(kRgPages, "ItemIndex"), rgPages_->checkedId());
+    store_.WriteInteger(FormStateStore::PropertyKey(kRgPages, "ItemIndex"),
+                        pageChoice_->checkedId());
 }
 
 void PrintDialog::done(int result) {
     Store();
-    tmr_->stop();
+    rebuildTimer_->stop();
     QDialog::done(result);
 }
 

@@ -104,18 +104,18 @@ class PrintDialog : public QDialog {
 
     QComboBox* printerBox_ = nullptr;
     QPushButton* printersButton_ = nullptr;
-    QSpinBox* sePoleLeft_ = nullptr;
-    QSpinBox* sePoleRight_ = nullptr;
-    QSpinBox* sePoleTop_ = nullptr;
-    QSpinBox* sePoleBottom_ = nullptr;
+    QSpinBox* leftMarginBox_ = nullptr;
+    QSpinBox* rightMarginBox_ = nullptr;
+    QSpinBox* topMarginBox_ = nullptr;
+    QSpinBox* bottomMarginBox_ = nullptr;
     QPushButton* applyButton_ = nullptr;
-    QCheckBox* chkCaption_ = nullptr;
+    QCheckBox* printCaptionBox_ = nullptr;
     QPushButton* captionFontButton_ = nullptr;
-    QButtonGroup* rgPages_ = nullptr;
+    QButtonGroup* pageChoice_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     PagePreview* preview_ = nullptr;
-    QTimer* tmr_ = nullptr;
+    QTimer* rebuildTimer_ = nullptr;
     bool shown_ = false;
 };
 

@@ -24,7 +24,6 @@ class SequenceComponentsDialog : public QDialog {
 
     [[nodiscard]] PhaseTriple Triple() const;
     [[nodiscard]] PhaseTripleBox* Phases() const noexcept { return phases_; }
-    [[nodiscard]] QPushButton* BtnOk() const noexcept { return okButton_; }
 
   private:
     PhaseTripleBox* phases_ = nullptr;

@@ -44,7 +44,6 @@ TimeLabelDialog::TimeLabelDialog(QWidget* parent, IniStore* settings)
       minBox_(MakeField("edtMin", this)),
       deltaBox_(MakeField("edtDelta", this)),
       maxBox_(MakeField("edtMax", this)),
-      rgConst_(new QButtonGroup(this)),
       applyButton_(new QPushButton(QStringLiteral("Применить"), this)) {
     setObjectName(kSection);
     setWindowTitle(QStringLiteral("Временная метка"));
@@ -54,11 +53,13 @@ TimeLabelDialog::TimeLabelDialog(QWidget* parent, IniStore* settings)
     fields->addRow(QStringLiteral("Конец:"), maxBox_);
     auto* group = new QGroupBox(QStringLiteral("Постоянное значение"), this);
     group->setObjectName(kRgConst);
+    // The group's child, so that it is found through the box that shows it.
+    heldChoice_ = new QButtonGroup(group);
     auto* choices = new QVBoxLayout(group);
     const char* texts[] = {"Ничего", "Минимальное значение", "Дельта", "Максимальное значение"};
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(QString::fromUtf8(texts[i]), group);
-        rgConst_->addButton(button, i);
+        heldChoice_->addButton(button, i);
         choices->addWidget(button);
     }
     applyButton_->setObjectName(QStringLiteral("btnApply"));
@@ -74,7 +75,7 @@ TimeLabelDialog::TimeLabelDialog(QWidget* parent, IniStore* settings)
             [this] { FieldChanged(LabelField::Delta); });
     connect(maxBox_, &QDoubleSpinBox::valueChanged, this,
             [this] { FieldChanged(LabelField::Max); });
-    connect(rgConst_, &QButtonGroup::idClicked, this, [this] { SetConstValue(); });
+    connect(heldChoice_, &QButtonGroup::idClicked, this, [this] { SetConstValue(); });
     connect(applyButton_, &QPushButton::clicked, this, &TimeLabelDialog::ApplyLimits);
 }
 
@@ -95,7 +96,7 @@ void TimeLabelDialog::Edit(VerticalLine* minLabel, VerticalLine* maxLabel,
     maxBox_->setValue(maxLabel->Value());
     deltaBox_->setValue(maxBox_->value() - minBox_->value());
     coupling_ = 0;
-    rgConst_->button(item)->setChecked(true);
+    heldChoice_->button(item)->setChecked(true);
     onChangeValue_ = std::move(onChangeValue);
     SetConstValue();
 }
@@ -113,7 +114,7 @@ QDoubleSpinBox* TimeLabelDialog::Field(LabelField field) const {
 }
 
 void TimeLabelDialog::SetConstValue() {
-    const int item = rgConst_->checkedId();
+    const int item = heldChoice_->checkedId();
     if (item < 0 || item > 3) {
         throw std::out_of_range(kBadConstMessage);
     }
@@ -123,7 +124,7 @@ void TimeLabelDialog::SetConstValue() {
 }
 
 void TimeLabelDialog::FieldChanged(LabelField field) {
-    const int item = rgConst_->checkedId();
+    const int item = heldChoice_->checkedId();
     if (item < 0 || coupling_ >= kMaxCoupling) {
         return;
     }
@@ -160,7 +161,7 @@ void TimeLabelDialog::showEvent(QShowEvent* event) {
 
 void TimeLabelDialog::done(int result) {
     store_.StorePlacement({geometry(), WindowState::Normal});
-    store_.WriteInteger(ConstKey(), rgConst_->checkedId());
+    store_.WriteInteger(ConstKey(), heldChoice_->checkedId());
     QDialog::done(result);
 }
 

@@ -34,12 +34,6 @@ class TimeLabelDialog : public QDialog {
     // Raises std::out_of_range when the remembered constant choice is not 0..3.
     void Edit(VerticalLine* minLabel, VerticalLine* maxLabel, std::function<void()> onChangeValue);
 
-    [[nodiscard]] QDoubleSpinBox* EdtMin() const noexcept { return minBox_; }
-    [[nodiscard]] QDoubleSpinBox* EdtDelta() const noexcept { return deltaBox_; }
-    [[nodiscard]] QDoubleSpinBox* EdtMax() const noexcept { return maxBox_; }
-    [[nodiscard]] QButtonGroup* RgConst() const noexcept { return rgConst_; }
-    [[nodiscard]] QPushButton* BtnApply() const noexcept { return applyButton_; }
-
   protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -54,7 +48,7 @@ class TimeLabelDialog : public QDialog {
     QDoubleSpinBox* minBox_;
     QDoubleSpinBox* deltaBox_;
     QDoubleSpinBox* maxBox_;
-    QButtonGroup* rgConst_;
+    QButtonGroup* heldChoice_ = nullptr;  // which field stays constant, 0 for none
     QPushButton* applyButton_;
     QPointer<VerticalLine> minLabel_;
     QPointer<VerticalLine> maxLabel_;

@@ -119,14 +119,14 @@ QWidget* ZoneDialog::BuildTable() {
         {"btnCancel", "✗", "Отменить изменения", &ZoneDialog::Cancel},
         {"btnRefresh", "⟳", "Обновить", &ZoneDialog::RedrawPolygon},
     };
-    tbl_ = new QTableWidget(0, 3, box);
-    tbl_->setObjectName(QStringLiteral("tbl"));
-    tbl_->setHorizontalHeaderLabels(
+    pointsTable_ = new QTableWidget(0, 3, box);
+    pointsTable_->setObjectName(QStringLiteral("tbl"));
+    pointsTable_->setHorizontalHeaderLabels(
         {QStringLiteral("№"), QStringLiteral("X"), QStringLiteral("Y")});
-    tbl_->verticalHeader()->setDefaultSectionSize(17);
-    tbl_->verticalHeader()->hide();
-    tbl_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tbl_->setSelectionMode(QAbstractItemView::SingleSelection);
+    pointsTable_->verticalHeader()->setDefaultSectionSize(17);
+    pointsTable_->verticalHeader()->hide();
+    pointsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pointsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const auto& b : buttons) {
         auto* button = new QToolButton(box);
         button->setObjectName(b.name);
@@ -137,9 +137,10 @@ QWidget* ZoneDialog::BuildTable() {
             connect(button, &QToolButton::clicked, this, b.slot);
         }
     }
-    connect(Navigator("btnFirst"), &QToolButton::clicked, this, [this] { tbl_->selectRow(0); });
+    connect(Navigator("btnFirst"), &QToolButton::clicked, this,
+            [this] { pointsTable_->selectRow(0); });
     connect(Navigator("btnLast"), &QToolButton::clicked, this,
-            [this] { tbl_->selectRow(tbl_->rowCount() - 1); });
+            [this] { pointsTable_->selectRow(pointsTable_->rowCount() - 1); });
     connect(Navigator("btnPost"), &QToolButton::clicked, this, [this] { Post(); });
     bar->addStretch(1);
     savePointsButton_ = new QPushButton(QStringLiteral("Сохранить"), box);
@@ -154,7 +155,7 @@ QWidget* ZoneDialog::BuildTable() {
     files->addWidget(savePointsButton_);
     files->addWidget(loadButton_);
     column->addLayout(bar);
-    column->addWidget(tbl_, 1);
+    column->addWidget(pointsTable_, 1);
     column->addLayout(files);
     return box;
 }
@@ -273,19 +274,19 @@ void ZoneDialog::RedrawPolygon() {
 void ZoneDialog::ShowRows() {
     std::vector<ZoneTableRow> sorted = rows_;
     std::ranges::sort(sorted, [](const auto& a, const auto& b) { return a.id > b.id; });
-    const int current = tbl_->currentRow();
-    tbl_->setRowCount(0);
+    const int current = pointsTable_->currentRow();
+    pointsTable_->setRowCount(0);
     for (const ZoneTableRow& row : sorted) {
-        const int r = tbl_->rowCount();
-        tbl_->insertRow(r);
+        const int r = pointsTable_->rowCount();
+        pointsTable_->insertRow(r);
         auto* id = new QTableWidgetItem(QString::number(row.id));
         id->setFlags(id->flags() & ~Qt::ItemIsEditable);
-        tbl_->setItem(r, 0, id);
-        tbl_->setItem(r, 1, new QTableWidgetItem(QString::number(row.x, 'g', 15)));
-        tbl_->setItem(r, 2, new QTableWidgetItem(QString::number(row.y, 'g', 15)));
+        pointsTable_->setItem(r, 0, id);
+        pointsTable_->setItem(r, 1, new QTableWidgetItem(QString::number(row.x, 'g', 15)));
+        pointsTable_->setItem(r, 2, new QTableWidgetItem(QString::number(row.y, 'g', 15)));
     }
-    if (current >= 0 && current < tbl_->rowCount()) {
-        tbl_->selectRow(current);
+    if (current >= 0 && current < pointsTable_->rowCount()) {
+        pointsTable_->selectRow(current);
     }
 }
 
@@ -295,37 +296,37 @@ void ZoneDialog::Insert() {
         return;
     }
     // The new row goes on top, where the highest number stands; it counts once posted.
-    tbl_->insertRow(0);
+    pointsTable_->insertRow(0);
     auto* id = new QTableWidgetItem(QString::number(nextId_++));
     id->setFlags(id->flags() & ~Qt::ItemIsEditable);
-    tbl_->setItem(0, 0, id);
-    tbl_->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0")));
-    tbl_->setItem(0, 2, new QTableWidgetItem(QStringLiteral("0")));
-    tbl_->setCurrentCell(0, 1);
+    pointsTable_->setItem(0, 0, id);
+    pointsTable_->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0")));
+    pointsTable_->setItem(0, 2, new QTableWidgetItem(QStringLiteral("0")));
+    pointsTable_->setCurrentCell(0, 1);
 }
 
 void ZoneDialog::Delete() {
-    const int row = tbl_->currentRow();
+    const int row = pointsTable_->currentRow();
     if (row < 0) {
         return;
     }
-    const int id = tbl_->item(row, 0)->text().toInt();
+    const int id = pointsTable_->item(row, 0)->text().toInt();
     std::erase_if(rows_, [id](const ZoneTableRow& r) { return r.id == id; });
-    tbl_->removeRow(row);
+    pointsTable_->removeRow(row);
 }
 
 bool ZoneDialog::Post() {
     std::vector<ZoneTableRow> rows;
-    for (int r = 0; r < tbl_->rowCount(); ++r) {
-        const auto x = CellNumber(tbl_->item(r, 1));
-        const auto y = CellNumber(tbl_->item(r, 2));
+    for (int r = 0; r < pointsTable_->rowCount(); ++r) {
+        const auto x = CellNumber(pointsTable_->item(r, 1));
+        const auto y = CellNumber(pointsTable_->item(r, 2));
         if (!x || !y) {
             errorLabel_->setText(QStringLiteral("Точка %1: X и Y должны быть числами")
-                                     .arg(tbl_->item(r, 0)->text()));
+                                     .arg(pointsTable_->item(r, 0)->text()));
             errorLabel_->show();
             return false;
         }
-        rows.push_back({tbl_->item(r, 0)->text().toInt(), *x, *y});
+        rows.push_back({pointsTable_->item(r, 0)->text().toInt(), *x, *y});
     }
     std::ranges::sort(rows, [](const auto& a, const auto& b) { return a.id < b.id; });
     rows_ = std::move(rows);

@@ -51,11 +51,7 @@ class ZoneDialog : public QDialog {
     [[nodiscard]] const std::vector<ZoneTableRow>& Rows() const noexcept { return rows_; }
     [[nodiscard]] QComboBox* TypeBox() const noexcept { return typeBox_; }
     [[nodiscard]] QDoubleSpinBox* Field(const char* name) const;
-    [[nodiscard]] QTableWidget* Tbl() const noexcept { return tbl_; }
-    [[nodiscard]] QLabel* LblError() const noexcept { return errorLabel_; }
     [[nodiscard]] QToolButton* Navigator(const char* name) const;
-    [[nodiscard]] QPushButton* BtnSavePoints() const noexcept { return savePointsButton_; }
-    [[nodiscard]] QPushButton* BtnLoad() const noexcept { return loadButton_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -75,7 +71,7 @@ class ZoneDialog : public QDialog {
     void LoadPoints();
 
     QPointer<PhasorDiagram> diagram_;
-    QTableWidget* tbl_ = nullptr;
+    QTableWidget* pointsTable_ = nullptr;
     QComboBox* typeBox_ = nullptr;
     QWidget* workImpedancePanel_ = nullptr;
     QWidget* polygonPanel_ = nullptr;

@@ -102,11 +102,11 @@ void AnalogStrip::BuildSeries() {
         chart_->AddSeries(series);
         return series;
     };
-    sCurrent1_ = result(Qt::black);
-    sCurrent2_ = result(Qt::blue);
-    sCurrent3_ = result(QColor(0, 128, 192));
-    sCurrent5_ = result(QColor(128, 128, 128));
-    sAngle_ = result(QColor(255, 0, 255));
+    harmonic1Series_ = result(Qt::black);
+    harmonic2Series_ = result(Qt::blue);
+    harmonic3Series_ = result(QColor(0, 128, 192));
+    harmonic5Series_ = result(QColor(128, 128, 128));
+    angleSeries_ = result(QColor(255, 0, 255));
 }
 
 void AnalogStrip::BuildTools() {
@@ -117,15 +117,15 @@ void AnalogStrip::BuildTools() {
     cursor_->SetDraggable(false);
     chart_->AddTool(cursor_);
 
-    axScrollBar_ = new AxisScrollBar(chart_->LeftAxis(), chart_);
-    axScrollBar_->SetBarWidth(14);
-    axScrollBar_->SetMinThumbLength(8);
-    axScrollBar_->SetOffset(1);
-    axScrollBar_->SetThumbColor(QColor(192, 192, 192));
-    axScrollBar_->SetArrowColor(QColor(128, 128, 128));
-    axScrollBar_->SetAllowScroll(
+    valueScrollBar_ = new AxisScrollBar(chart_->LeftAxis(), chart_);
+    valueScrollBar_->SetBarWidth(14);
+    valueScrollBar_->SetMinThumbLength(8);
+    valueScrollBar_->SetOffset(1);
+    valueScrollBar_->SetThumbColor(QColor(192, 192, 192));
+    valueScrollBar_->SetArrowColor(QColor(128, 128, 128));
+    valueScrollBar_->SetAllowScroll(
         [this](double aMin, double aMax) { return AllowsScroll(aMin, aMax); });
-    chart_->AddTool(axScrollBar_);
+    chart_->AddTool(valueScrollBar_);
 
     annotation_ = new TextBlock(chart_);
     annotation_->SetTransparent(true);
@@ -188,11 +188,11 @@ void AnalogStrip::SetColumns(std::span<const double> xMs, const AnalogColumns& c
     const auto drawn = [](const DrawingColumn& column) {
         return SampleColumn(std::span<const float>(column));
     };
-    bind(sCurrent1_, drawn(harmonics.rms1));
-    bind(sCurrent2_, drawn(harmonics.rms2));
-    bind(sCurrent3_, drawn(harmonics.rms3));
-    bind(sCurrent5_, drawn(harmonics.rms5));
-    bind(sAngle_, SampleColumn(columns.formulaAngle));
+    bind(harmonic1Series_, drawn(harmonics.rms1));
+    bind(harmonic2Series_, drawn(harmonics.rms2));
+    bind(harmonic3Series_, drawn(harmonics.rms3));
+    bind(harmonic5Series_, drawn(harmonics.rms5));
+    bind(angleSeries_, SampleColumn(columns.formulaAngle));
     UpdateScrollContent();
 }
 
@@ -226,28 +226,28 @@ void AnalogStrip::AnalyseAtCursor(std::size_t i, ReadoutValues& values) {
     values.rms5 = cursorReading_->rms[3];
 }
 
-LineSeries* AnalogStrip::SCurrent(int harmonic) const {
+LineSeries* AnalogStrip::HarmonicSeries(int harmonic) const {
     switch (harmonic) {
         case 1:
-            return sCurrent1_;
+            return harmonic1Series_;
         case 2:
-            return sCurrent2_;
+            return harmonic2Series_;
         case 3:
-            return sCurrent3_;
+            return harmonic3Series_;
         case 5:
-            return sCurrent5_;
+            return harmonic5Series_;
         default:
             throw std::invalid_argument("Harmonic must be 1, 2, 3 or 5");
     }
 }
 
 void AnalogStrip::SetHarmonicVisible(int harmonic, bool visible) {
-    SCurrent(harmonic)->SetActive(visible);
+    HarmonicSeries(harmonic)->SetActive(visible);
     UpdateScrollContent();
 }
 
 bool AnalogStrip::HarmonicVisible(int harmonic) const {
-    return SCurrent(harmonic)->IsActive();
+    return HarmonicSeries(harmonic)->IsActive();
 }
 
 void AnalogStrip::SetHeight(int height) {
@@ -265,7 +265,8 @@ void AnalogStrip::SetHighlighted(bool highlighted) {
 
 ValueExtent AnalogStrip::DataLimits() const {
     ValueExtent limits;
-    for (const LineSeries* series : {series_, sCurrent1_, sCurrent2_, sCurrent3_, sCurrent5_}) {
+    for (const LineSeries* series :
+         {series_, harmonic1Series_, harmonic2Series_, harmonic3Series_, harmonic5Series_}) {
         if (series->IsActive() && series->size() > 0) {
             limits.Add(series->Extent());
         }
@@ -276,7 +277,7 @@ ValueExtent AnalogStrip::DataLimits() const {
 void AnalogStrip::UpdateScrollContent() {
     const ValueExtent limits = DataLimits();
     if (!limits.IsEmpty()) {
-        axScrollBar_->SetContentRange(limits.min - kScrollReserve, limits.max + kScrollReserve);
+        valueScrollBar_->SetContentRange(limits.min - kScrollReserve, limits.max + kScrollReserve);
     }
 }
 

@@ -89,15 +89,15 @@ class AnalogStrip : public QFrame {
 
     [[nodiscard]] Chart* ChartWidget() const noexcept { return chart_; }
     [[nodiscard]] LineSeries* Series() const noexcept { return series_; }
-    [[nodiscard]] LineSeries* SCurrent1() const noexcept { return sCurrent1_; }
-    [[nodiscard]] LineSeries* SCurrent2() const noexcept { return sCurrent2_; }
-    [[nodiscard]] LineSeries* SCurrent3() const noexcept { return sCurrent3_; }
-    [[nodiscard]] LineSeries* SCurrent5() const noexcept { return sCurrent5_; }
-    [[nodiscard]] LineSeries* SAngle() const noexcept { return sAngle_; }
+    [[nodiscard]] LineSeries* Harmonic1Series() const noexcept { return harmonic1Series_; }
+    [[nodiscard]] LineSeries* Harmonic2Series() const noexcept { return harmonic2Series_; }
+    [[nodiscard]] LineSeries* Harmonic3Series() const noexcept { return harmonic3Series_; }
+    [[nodiscard]] LineSeries* Harmonic5Series() const noexcept { return harmonic5Series_; }
+    [[nodiscard]] LineSeries* AngleSeries() const noexcept { return angleSeries_; }
     [[nodiscard]] VerticalLine* Cursor() const noexcept { return cursor_; }
     [[nodiscard]] TextBlock* Annotation() const noexcept { return annotation_; }
     [[nodiscard]] TextBlock* AnnotationCaption() const noexcept { return annotationCaption_; }
-    [[nodiscard]] AxisScrollBar* AxScrollBar() const noexcept { return axScrollBar_; }
+    [[nodiscard]] AxisScrollBar* ValueScrollBar() const noexcept { return valueScrollBar_; }
 
   signals:
     // The user clicked the strip's chart at `pos`, in the chart's pixels.
@@ -110,7 +110,7 @@ class AnalogStrip : public QFrame {
     void BuildChart();
     void BuildSeries();
     void BuildTools();
-    [[nodiscard]] LineSeries* SCurrent(int harmonic) const;
+    [[nodiscard]] LineSeries* HarmonicSeries(int harmonic) const;
     void AnalyseAtCursor(std::size_t i, ReadoutValues& values);
     void UpdateScrollContent();
     void ChartResized();
@@ -121,13 +121,13 @@ class AnalogStrip : public QFrame {
 
     Chart* chart_ = nullptr;
     LineSeries* series_ = nullptr;
-    LineSeries* sCurrent1_ = nullptr;
-    LineSeries* sCurrent2_ = nullptr;
-    LineSeries* sCurrent3_ = nullptr;
-    LineSeries* sCurrent5_ = nullptr;
-    LineSeries* sAngle_ = nullptr;
+    LineSeries* harmonic1Series_ = nullptr;
+    LineSeries* harmonic2Series_ = nullptr;
+    LineSeries* harmonic3Series_ = nullptr;
+    LineSeries* harmonic5Series_ = nullptr;
+    LineSeries* angleSeries_ = nullptr;
     VerticalLine* cursor_ = nullptr;
-    AxisScrollBar* axScrollBar_ = nullptr;
+    AxisScrollBar* valueScrollBar_ = nullptr;
     TextBlock* annotation_ = nullptr;
     TextBlock* annotationCaption_ = nullptr;
     QWidget* resizeGrip_ = nullptr;

@@ -163,12 +163,12 @@ void PhasorDiagram::BuildSeries() {
     QColor yellow(Qt::yellow);
     yellow.setAlphaF(0.11F);
     circle_->SetBrush(yellow);
-    sAxis_ = new ShapeSeries(ShapeSeries::Kind::Cross);
-    sAxis_->SetPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
-    sAxisCross_ = new ShapeSeries(ShapeSeries::Kind::DiagonalCross);
-    sAxisCross_->SetPen(QPen(Qt::black, 1, Qt::DotLine));
-    sChrtArrow_ = new ArrowSeries;
-    sChrtArrow_->SetHeadSize(5, 10);
+    axisCross_ = new ShapeSeries(ShapeSeries::Kind::Cross);
+    axisCross_->SetPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+    diagonalCross_ = new ShapeSeries(ShapeSeries::Kind::DiagonalCross);
+    diagonalCross_->SetPen(QPen(Qt::black, 1, Qt::DotLine));
+    axisArrows_ = new ArrowSeries;
+    axisArrows_->SetHeadSize(5, 10);
     zoneSeries_ = new PointSeries;
     zoneDropOffSeries_ = new PointSeries;
     polygonSeries_ = new PolylineSeries;
@@ -177,9 +177,9 @@ void PhasorDiagram::BuildSeries() {
     phasorArrows_->SetWidth(2);
     phasorArrows_->SetHeadSize(6, 12);
     phasorArrows_->SetTransparency(3);
-    for (Series* series :
-         std::initializer_list<Series*>{circle_, sAxis_, sAxisCross_, sChrtArrow_, zoneSeries_,
-                                        zoneDropOffSeries_, polygonSeries_, phasorArrows_}) {
+    for (Series* series : std::initializer_list<Series*>{
+             circle_, axisCross_, diagonalCross_, axisArrows_, zoneSeries_, zoneDropOffSeries_,
+             polygonSeries_, phasorArrows_}) {
         chart_->AddSeries(series);
     }
     phasorArrows_->setObjectName(QStringLiteral("sArrow"));
@@ -326,15 +326,15 @@ std::vector<std::optional<PhasorReading>> PhasorDiagram::ReadItems() const {
     std::vector<std::optional<PhasorReading>> readings;
     readings.reserve(items_.size());
     for (const PhasorLegendRow* item : items_) {
-        readings.push_back(item->AChart() != nullptr ? PhasorAtCursor(*item->AChart())
-                                                     : std::nullopt);
+        readings.push_back(item->Strip() != nullptr ? PhasorAtCursor(*item->Strip())
+                                                    : std::nullopt);
     }
     return readings;
 }
 
 bool PhasorDiagram::Shown(std::size_t k,
                           const std::vector<std::optional<PhasorReading>>& readings) const {
-    return items_[k]->ViewOnPhasorPanel() && items_[k]->AChart() != nullptr && readings[k] &&
+    return items_[k]->ViewOnPhasorPanel() && items_[k]->Strip() != nullptr && readings[k] &&
            !readings[k]->overGap;
 }
 
@@ -343,7 +343,7 @@ double PhasorDiagram::Magnitude(const PhasorLegendRow& item, const PhasorReading
 }
 
 QuantityKind PhasorDiagram::KindOf(const PhasorLegendRow& item) {
-    return item.AChart() != nullptr ? KindOfUnit(item.AChart()->Info().uu) : QuantityKind::Other;
+    return item.Strip() != nullptr ? KindOfUnit(item.Strip()->Info().uu) : QuantityKind::Other;
 }
 
 double PhasorDiagram::MaxMagnitude(
@@ -370,14 +370,14 @@ void PhasorDiagram::SetMaxMinAxisValue(double max) {
     const double r = max + max * 0.1;
     chart_->LeftAxis()->SetRange(-r, r);
     chart_->BottomAxis()->SetRange(-r, r);
-    sAxis_->SetCorners(QPointF(-r, -r), QPointF(r, r));
+    axisCross_->SetCorners(QPointF(-r, -r), QPointF(r, r));
     const double d = r * std::cos(std::numbers::pi / 4.0);
-    sAxisCross_->SetCorners(QPointF(-d, -d), QPointF(d, d));
-    sChrtArrow_->BeginUpdate();
-    sChrtArrow_->Clear();
-    sChrtArrow_->Add(QPointF(0.0, -r), QPointF(0.0, r), Qt::black);
-    sChrtArrow_->Add(QPointF(-r, 0.0), QPointF(r, 0.0), Qt::black);
-    sChrtArrow_->EndUpdate();
+    diagonalCross_->SetCorners(QPointF(-d, -d), QPointF(d, d));
+    axisArrows_->BeginUpdate();
+    axisArrows_->Clear();
+    axisArrows_->Add(QPointF(0.0, -r), QPointF(0.0, r), Qt::black);
+    axisArrows_->Add(QPointF(-r, 0.0), QPointF(r, 0.0), Qt::black);
+    axisArrows_->EndUpdate();
 }
 
 bool PhasorDiagram::FollowsCursor() const noexcept {
@@ -413,7 +413,7 @@ void PhasorDiagram::CursorChangePos() {
     phasorArrows_->Clear();
     for (std::size_t k = 0; k < items_.size(); ++k) {
         const PhasorLegendRow* item = items_[k];
-        AnalogStrip* strip = item->AChart();
+        AnalogStrip* strip = item->Strip();
         // A phasor over missing samples has no arrow; its legend line says so.
         if (!Shown(k, readings)) {
             continue;

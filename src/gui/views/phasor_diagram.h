@@ -117,9 +117,9 @@ class PhasorDiagram : public QWidget {
     QWidget* phasorPanel_ = nullptr;
     Chart* chart_ = nullptr;
     ArrowSeries* phasorArrows_ = nullptr;
-    ArrowSeries* sChrtArrow_ = nullptr;
-    ShapeSeries* sAxis_ = nullptr;
-    ShapeSeries* sAxisCross_ = nullptr;
+    ArrowSeries* axisArrows_ = nullptr;
+    ShapeSeries* axisCross_ = nullptr;
+    ShapeSeries* diagonalCross_ = nullptr;
     ShapeSeries* circle_ = nullptr;
     PointSeries* zoneSeries_ = nullptr;
     PointSeries* zoneDropOffSeries_ = nullptr;

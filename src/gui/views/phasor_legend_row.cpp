@@ -20,7 +20,7 @@ constexpr int kNameWidth = 150;
 
 }  // namespace
 
-PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
+PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* strip,
                                  std::function<void()> onViewChange)
     : QFrame(owner),
       checkBox_(new QCheckBox(this)),
@@ -28,7 +28,7 @@ PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
       nameLabel_(new QLabel(this)),
       valueLabel_(new QLabel(QStringLiteral("-"), this)),
       arrowButton_(new QToolButton(this)),
-      aChart_(chart),
+      strip_(strip),
       onViewChange_(std::move(onViewChange)) {
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
@@ -36,12 +36,12 @@ PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
     swatch_->setObjectName(QStringLiteral("pb"));
     swatch_->setFixedSize(kSwatch, kSwatch);
     QPixmap swatch(kSwatch, kSwatch);
-    swatch.fill(chart->Series()->Color());
+    swatch.fill(strip->Series()->Color());
     swatch_->setPixmap(swatch);
     nameLabel_->setObjectName(QStringLiteral("lblName"));
     // The name with its unit: the arrows of different kinds are scaled each on its own.
-    const QString unit = QString::fromStdString(chart->Info().uu).trimmed();
-    const QString name = QString::fromStdString(chart->Info().ch_id) +
+    const QString unit = QString::fromStdString(strip->Info().uu).trimmed();
+    const QString name = QString::fromStdString(strip->Info().ch_id) +
                          (unit.isEmpty() ? QString() : QStringLiteral(", ") + unit);
     // A relay's long channel names would push the values out of the legend: shortened in the
     // middle, the unit stays in sight and the whole name is in the tool tip.
@@ -72,12 +72,12 @@ PhasorLegendRow::PhasorLegendRow(QWidget* owner, AnalogStrip* chart,
     iUpdate(0.0);
 }
 
-AnalogStrip* PhasorLegendRow::AChart() const noexcept {
-    return aChart_;
+AnalogStrip* PhasorLegendRow::Strip() const noexcept {
+    return strip_;
 }
 
 void PhasorLegendRow::iUpdate(double baseAngle) {
-    iUpdate(baseAngle, aChart_ != nullptr ? PhasorAtCursor(*aChart_) : std::nullopt);
+    iUpdate(baseAngle, strip_ != nullptr ? PhasorAtCursor(*strip_) : std::nullopt);
 }
 
 void PhasorLegendRow::iUpdate(double baseAngle, const std::optional<PhasorReading>& reading) {

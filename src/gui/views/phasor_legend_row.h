@@ -29,7 +29,7 @@ class PhasorLegendRow : public QFrame {
     static constexpr int kHeight = 25;
 
     // `onViewChange` redraws the diagram.
-    PhasorLegendRow(QWidget* owner, AnalogStrip* chart, std::function<void()> onViewChange);
+    PhasorLegendRow(QWidget* owner, AnalogStrip* strip, std::function<void()> onViewChange);
 
     // Rewrites the value text for the strip's cursor sample, angles relative to `baseAngle`.
     void iUpdate(double baseAngle);
@@ -38,12 +38,12 @@ class PhasorLegendRow : public QFrame {
     void SetUseCurrentValue(bool value);
     void SetAngleView(AngleMode view) noexcept { angleView_ = view; }
 
-    [[nodiscard]] AnalogStrip* AChart() const noexcept;
+    // The strip the row reads; null once the strip is gone.
+    [[nodiscard]] AnalogStrip* Strip() const noexcept;
     [[nodiscard]] bool UseCurrentValue() const noexcept { return useCurrentValue_; }
     [[nodiscard]] bool ViewOnPhasorPanel() const noexcept { return viewOnPhasorPanel_; }
     [[nodiscard]] QCheckBox* CheckBox() const noexcept { return checkBox_; }
-    [[nodiscard]] QLabel* LblValue() const noexcept { return valueLabel_; }
-    [[nodiscard]] QToolButton* BtnView() const noexcept { return arrowButton_; }
+    [[nodiscard]] QToolButton* ArrowButton() const noexcept { return arrowButton_; }
 
   signals:
     // The row's base box was ticked or cleared by the user.
@@ -57,7 +57,7 @@ class PhasorLegendRow : public QFrame {
     QLabel* nameLabel_;
     QLabel* valueLabel_;
     QToolButton* arrowButton_;
-    QPointer<AnalogStrip> aChart_;
+    QPointer<AnalogStrip> strip_;
     std::function<void()> onViewChange_;
     bool useCurrentValue_ = true;
     AngleMode angleView_ = AngleMode::anReal;

@@ -56,9 +56,6 @@ class TimeLabel : public QFrame {
     [[nodiscard]] VerticalLine* Cursor() const noexcept { return cursor_; }
     [[nodiscard]] VerticalLine* LineLeft() const noexcept { return lineLeft_; }
     [[nodiscard]] VerticalLine* LineRight() const noexcept { return lineRight_; }
-    [[nodiscard]] TextBlock* LblDelta() const noexcept { return deltaText_; }
-    [[nodiscard]] QToolButton* BtnClose2() const noexcept { return closeButton_; }
-    [[nodiscard]] QToolButton* BtnValues() const noexcept { return valuesButton_; }
     [[nodiscard]] Color LabelColor() const noexcept { return labelColor_; }
     [[nodiscard]] const std::vector<VerticalLine*>& LeftLines() const noexcept {
         return leftLines_;

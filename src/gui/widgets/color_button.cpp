@@ -67,8 +67,9 @@ void ColorButton::BuildMenu() {
     palette->setDefaultWidget(grid);
     menu_->addAction(palette);
     menu_->addSeparator();
-    actOther_ = menu_->addAction("Другой…");
-    connect(actOther_, &QAction::triggered, this, &ColorButton::PickOther);
+    QAction* other = menu_->addAction("Другой…");
+    other->setObjectName(QStringLiteral("actOther"));
+    connect(other, &QAction::triggered, this, &ColorButton::PickOther);
 }
 
 void ColorButton::SetColor(const QColor& color) {

@@ -22,9 +22,8 @@ class ColorButton : public QToolButton {
 
     // The palette's colours, row by row.
     [[nodiscard]] static const std::vector<QColor>& StandardColors();
-    // The palette's swatch buttons, in the order of StandardColors, and the "Другой…" entry.
+    // The palette's swatch buttons, in the order of StandardColors.
     [[nodiscard]] const std::vector<QToolButton*>& Swatches() const noexcept { return swatches_; }
-    [[nodiscard]] QAction* actOther() const noexcept { return actOther_; }
 
   signals:
     // The user picked a colour different from the shown one.
@@ -41,7 +40,6 @@ class ColorButton : public QToolButton {
     QColor color_ = Qt::black;
     QMenu* menu_;
     std::vector<QToolButton*> swatches_;
-    QAction* actOther_ = nullptr;
 };
 
 }  // namespace faultscope

@@ -61,9 +61,6 @@ class DualListBox : public QWidget {
     [[nodiscard]] DualListSide* Right() const noexcept { return right_; }
     [[nodiscard]] QLineEdit* LeftFilter() const noexcept { return leftFilter_; }
     [[nodiscard]] QLineEdit* RightFilter() const noexcept { return rightFilter_; }
-    [[nodiscard]] QToolButton* BtnHide() const noexcept { return hideButton_; }
-    [[nodiscard]] QToolButton* BtnHideAll() const noexcept { return hideAllButton_; }
-    [[nodiscard]] QToolButton* BtnShowAll() const noexcept { return showAllButton_; }
 
     void Clear();
     // Appends an item to the left (shown) or the right (hidden) list; `tag` is the strip's

@@ -499,7 +499,7 @@ TEST_F(AppTest, HarmonicCommandsShowTheCurvesOnEveryStrip) {
     for (const AnalogStrip* strip : w->Document()->AnalogStrips()->Strips()) {
         EXPECT_TRUE(strip->HarmonicVisible(3));
         EXPECT_FALSE(strip->HarmonicVisible(1));
-        EXPECT_EQ(strip->SCurrent3()->size(), strip->Series()->size());
+        EXPECT_EQ(strip->Harmonic3Series()->size(), strip->Series()->size());
     }
     emit HarmonicMenu(*main_)->aboutToShow();
     EXPECT_TRUE(main_->Action("actACht3")->isChecked());

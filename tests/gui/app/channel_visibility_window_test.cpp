@@ -52,14 +52,14 @@
 namespace faultscope {
 namespace {
 
-// A part of the record window by the object name it has under `parent`, as the window lays it
-// out: the panels are its children, the grips and the progress bar their panels'.
 // A widget of a window by its object name, wherever the window's layout puts it.
 template <class T>
 T* Named(const QObject* window, const char* name) {
     return window->findChild<T*>(QString::fromLatin1(name));
 }
 
+// A part of the record window by the object name it has under `parent`, as the window lays it
+// out: the panels are its children, the grips and the progress bar their panels'.
 template <class T = QWidget>
 T* Part(const QObject* parent, const char* name) {
     return parent != nullptr
@@ -217,7 +217,9 @@ TEST_F(ChannelVisibilityWindowTest, HidingChannelsHidesTheStripsAndKeepsTheViewF
     DualListBox& a = *dialog->AnalogLists();
     ClickItem(*a.Left(), AName(1), Qt::NoModifier);
     ClickItem(*a.Left(), AName(5));
-    QTest::mouseClick(a.BtnHide(), Qt::LeftButton);
+    auto* hideAnalog = Named<QToolButton>(&a, "btnHide");
+    ASSERT_NE(hideAnalog, nullptr);
+    QTest::mouseClick(hideAnalog, Qt::LeftButton);
     EXPECT_TRUE(doc_->AnalogStrips()->Strips()[1]->isHidden());
     EXPECT_TRUE(doc_->AnalogStrips()->Strips()[5]->isHidden());
     EXPECT_EQ(Texts(*a.Right()), QStringList({AName(1), AName(5)}));
@@ -230,7 +232,9 @@ TEST_F(ChannelVisibilityWindowTest, HidingChannelsHidesTheStripsAndKeepsTheViewF
     ClickItem(*d.Left(), DName(200), Qt::NoModifier);
     QTest::keyClick(d.Left(), Qt::Key_Return);
     ClickItem(*d.Left(), DName(2), Qt::NoModifier);
-    QTest::mouseClick(d.BtnHide(), Qt::LeftButton);
+    auto* hideDiscrete = Named<QToolButton>(&d, "btnHide");
+    ASSERT_NE(hideDiscrete, nullptr);
+    QTest::mouseClick(hideDiscrete, Qt::LeftButton);
     // Discrete lists stay in display order after a move.
     EXPECT_EQ(Texts(*d.Right()), QStringList({DName(2), DName(200)}));
     EXPECT_TRUE(doc_->DiscreteStrips()->Strips()[200]->isHidden());
@@ -250,14 +254,18 @@ TEST_F(ChannelVisibilityWindowTest, HidingChannelsHidesTheStripsAndKeepsTheViewF
 TEST_F(ChannelVisibilityWindowTest, HidingEveryAnalogChannelLeavesAnEmptyPanelAndTheTimeLine) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->AnalogLists()->BtnHideAll(), Qt::LeftButton);
+    auto* hideAll = Named<QToolButton>(dialog->AnalogLists(), "btnHideAll");
+    auto* showAll = Named<QToolButton>(dialog->AnalogLists(), "btnShowAll");
+    ASSERT_NE(hideAll, nullptr);
+    ASSERT_NE(showAll, nullptr);
+    QTest::mouseClick(hideAll, Qt::LeftButton);
     EXPECT_TRUE(VisibleNames(doc_->AnalogStrips()->Strips()).isEmpty());
     EXPECT_EQ(dialog->AnalogLists()->Left()->count(), 0);
     EXPECT_FALSE(IniStore(base_ + ".lyt").SectionExists("AView"));
     EXPECT_TRUE(doc_->TimeLineView()->isVisible());
     EXPECT_TRUE(Part(window_, "pnlA")->isVisible());
 
-    QTest::mouseClick(dialog->AnalogLists()->BtnShowAll(), Qt::LeftButton);
+    QTest::mouseClick(showAll, Qt::LeftButton);
     EXPECT_EQ(VisibleNames(doc_->AnalogStrips()->Strips()).size(), 40);
     EXPECT_EQ(LytSection("AView").size(), 40);
 }
@@ -362,7 +370,9 @@ TEST_F(ChannelVisibilityWindowTest, FilterNarrowsAListAndAllMovesWhatItShows) {
     for (const QString& text : shown) {
         EXPECT_TRUE(text.startsWith("K00")) << text.toStdString();
     }
-    QTest::mouseClick(d.BtnHideAll(), Qt::LeftButton);
+    auto* hideAll = Named<QToolButton>(&d, "btnHideAll");
+    ASSERT_NE(hideAll, nullptr);
+    QTest::mouseClick(hideAll, Qt::LeftButton);
     EXPECT_EQ(d.Right()->count(), 9);
     EXPECT_EQ(d.Left()->count(), 291);
     QStringList hidden;
@@ -416,7 +426,9 @@ TEST_F(ChannelVisibilityWindowTest, OnlyChangedShowsExactlyTheDiscreteChannelsTh
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Texts(*dialog->DiscreteLists()->Left()), changing);
-    QTest::mouseClick(dialog->DiscreteLists()->BtnShowAll(), Qt::LeftButton);
+    auto* showAll = Named<QToolButton>(dialog->DiscreteLists(), "btnShowAll");
+    ASSERT_NE(showAll, nullptr);
+    QTest::mouseClick(showAll, Qt::LeftButton);
     EXPECT_EQ(VisibleNames(doc_->DiscreteStrips()->Strips()).size(), 300);
     dialog->Pages()->setCurrentIndex(1);
     auto* onlyChanged = Named<QPushButton>(dialog, "btnOnlyChanged");
@@ -432,7 +444,9 @@ TEST_F(ChannelVisibilityWindowTest, TemplateOfOneRecordAppliesToAnotherWhoseName
     ChannelVisibilityWindow* first = ShowDialog();
     ASSERT_NE(first, nullptr);
     DualListBox& a = *first->AnalogLists();
-    QTest::mouseClick(a.BtnHideAll(), Qt::LeftButton);
+    auto* hideAll = Named<QToolButton>(&a, "btnHideAll");
+    ASSERT_NE(hideAll, nullptr);
+    QTest::mouseClick(hideAll, Qt::LeftButton);
     for (int i : {12, 4, 30}) {
         ClickItem(*a.Right(), AName(i), Qt::NoModifier);
         QTest::keyClick(a.Right(), Qt::Key_Return);
@@ -492,7 +506,9 @@ TEST_F(ChannelVisibilityWindowTest, TemplateOfOneRecordAppliesToAnotherWhoseName
 TEST_F(ChannelVisibilityWindowTest, RecolouredCurveShowsAtOnceAndIsGoneAfterReopening) {
     ChannelVisibilityWindow* dialog = ShowDialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->AnalogLists()->BtnHideAll(), Qt::LeftButton);
+    auto* hideAll = Named<QToolButton>(dialog->AnalogLists(), "btnHideAll");
+    ASSERT_NE(hideAll, nullptr);
+    QTest::mouseClick(hideAll, Qt::LeftButton);
     ClickItem(*dialog->AnalogLists()->Right(), AName(0), Qt::NoModifier);
     QTest::keyClick(dialog->AnalogLists()->Right(), Qt::Key_Return);
     const auto* colorScroll = Named<QScrollArea>(dialog, "sb");

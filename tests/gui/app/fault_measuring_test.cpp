@@ -71,7 +71,11 @@ TEST_F(FaultMeasuringTest, ALabelsValueTableReadsBothLinesAndFollowsADrag) {
     TimeLabel* label = AddLabel();
     DragLine(label, label->LineLeft(), -10.0);
     DragLine(label, label->LineRight(), 30.0);
-    QTest::mouseClick(label->BtnValues(), Qt::LeftButton);
+    auto* valuesButton = label->findChild<QToolButton*>("btnValues");
+    auto* closeButton = label->findChild<QToolButton*>("btnClose2");
+    ASSERT_NE(valuesButton, nullptr);
+    ASSERT_NE(closeButton, nullptr);
+    QTest::mouseClick(valuesButton, Qt::LeftButton);
     ASSERT_EQ(window_->LabelValuesWindows().size(), 1u);
     LabelValuesWindow* values = window_->LabelValuesWindows().front();
     ASSERT_TRUE(values->isVisible());
@@ -115,7 +119,7 @@ TEST_F(FaultMeasuringTest, ALabelsValueTableReadsBothLinesAndFollowsADrag) {
     EXPECT_TRUE(copied.contains("IA ВЛ-110\tА\t")) << copied.toStdString();
 
     // The label goes, and its table with it.
-    QTest::mouseClick(label->BtnClose2(), Qt::LeftButton);
+    QTest::mouseClick(closeButton, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([this] { return window_->LabelValuesWindows().empty(); }));
 }
 

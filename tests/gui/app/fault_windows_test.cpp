@@ -65,7 +65,9 @@ class FaultWindowsTest : public test::MainWindowFixture {
             QComboBox* offered = d->Phases()->Offered();
             offered->setFocus();
             QTest::keyClick(offered, Qt::Key_Down);
-            QTest::mouseClick(d->BtnOk(), Qt::LeftButton);
+            auto* ok = d->findChild<QPushButton*>("btnOk");
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         Trigger("actSequence");
     }
@@ -149,11 +151,15 @@ TEST_F(FaultWindowsTest, TheLocationDialogFindsTheFaultAndKeepsTheLineInTheTempl
 
     // Before the fault no phase is faulted; "По умолчанию" goes back to the fault.
     ClickCursor(10.0);
-    QTest::mouseClick(d->BtnCursor(), Qt::LeftButton);
+    auto* atCursor = d->findChild<QPushButton*>("btnCursor");
+    auto* atDefault = d->findChild<QPushButton*>("btnDefault");
+    ASSERT_NE(atCursor, nullptr);
+    ASSERT_NE(atDefault, nullptr);
+    QTest::mouseClick(atCursor, Qt::LeftButton);
     EXPECT_EQ(d->TypeText()->text(), "");
     EXPECT_EQ(d->ReasonText()->text(),
               "Повреждение не найдено: в момент расчёта ни одна фаза не повреждена");
-    QTest::mouseClick(d->BtnDefault(), Qt::LeftButton);
+    QTest::mouseClick(atDefault, Qt::LeftButton);
     EXPECT_EQ(d->TypeText()->text(), "AN");
 
     const IniStore lyt(Base() + ".lyt");
@@ -209,7 +215,9 @@ TEST_F(FaultWindowsTest, TheRxPlaneFollowsTheCursorAndShowsTheFaultEnteringAZone
     ZoneDialog* zones = ZoneDialogOf(doc_->PhasorDiagrams().back());
     zones->TypeBox()->setCurrentIndex(0);
     Type(zones->Field("seZWork"), 12.0);
-    QTest::mouseClick(w->BtnZones(), Qt::LeftButton);
+    auto* takeZones = w->findChild<QPushButton*>("btnZones");
+    ASSERT_NE(takeZones, nullptr);
+    QTest::mouseClick(takeZones, Qt::LeftButton);
     ASSERT_EQ(w->Plane()->Zones().size(), 2u);
     std::vector<ZonePoint> dots;
     for (const TrajectoryPoint& p : w->Plane()->Trajectory().dots) {

@@ -170,7 +170,8 @@ TEST_F(PhasorDiagramWindowTest, TheLegendNamesUnitsAndShowsWholeValues) {
               "IA ВЛ-110, А");  // the record's units are Cyrillic
     EXPECT_EQ(d->Items()[3]->findChild<QLabel*>("lblName")->text(), "UA СШ-110, кВ");
     for (const PhasorLegendRow* item : d->Items()) {
-        const QLabel* value = item->LblValue();
+        const auto* value = item->findChild<QLabel*>("lblValue");
+        ASSERT_NE(value, nullptr);
         EXPECT_GE(value->width(),
                   value->fontMetrics().horizontalAdvance(QStringLiteral("5357.5∠0°")))
             << value->text().toStdString();
@@ -241,9 +242,11 @@ class ZoneDialogTest : public PhasorDiagramWindowTest {
         QTest::keyClick(field, Qt::Key_Enter);
     }
     void AddRow(double x, double y) {
+        auto* table = dialog_->findChild<QTableWidget*>("tbl");
+        ASSERT_NE(table, nullptr);
         dialog_->Navigator("btnInsert")->click();
-        dialog_->Tbl()->item(0, 1)->setText(QString::number(x));
-        dialog_->Tbl()->item(0, 2)->setText(QString::number(y));
+        table->item(0, 1)->setText(QString::number(x));
+        table->item(0, 2)->setText(QString::number(y));
         dialog_->Navigator("btnPost")->click();
     }
     std::vector<ZonePoint> Drawn() const {
@@ -295,8 +298,10 @@ TEST_F(ZoneDialogTest, EachTypeDrawsThePointsOfItsFormulaAndTheDiagramFitsThem) 
     dialog_->TypeBox()->setCurrentIndex(1);
     Type(dialog_->Field("seK"), 0.0);
     EXPECT_TRUE(diagram_->ZoneSeries()->Points().empty());
-    EXPECT_TRUE(dialog_->LblError()->isVisibleTo(dialog_));
-    EXPECT_TRUE(dialog_->LblError()->text().contains("K"));
+    const auto* error = dialog_->findChild<QLabel*>("lblError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisibleTo(dialog_));
+    EXPECT_TRUE(error->text().contains("K"));
 }
 
 TEST_F(ZoneDialogTest, EnterInAFieldAppliesAndNeverAsksForAFile) {
@@ -305,7 +310,9 @@ TEST_F(ZoneDialogTest, EnterInAFieldAppliesAndNeverAsksForAFile) {
         ++asked;
         return QString();
     });
-    dialog_->BtnSavePoints()->click();  // once clicked, a button could become the default
+    auto* save = dialog_->findChild<QPushButton*>("btnSavePoints");
+    ASSERT_NE(save, nullptr);
+    save->click();  // once clicked, a button could become the default
     asked = 0;
     dialog_->TypeBox()->setCurrentIndex(0);
     Type(dialog_->Field("seZWork"), 50.0);
@@ -319,14 +326,18 @@ TEST_F(ZoneDialogTest, PointNumbersStopAtTheLargestIntInsteadOfOverflowing) {
     file.write(R"({"FDBS": {"points": [{"N": 2147483645, "X": 1, "Y": 2}]}})");
     file.close();
     chosen_ = file.fileName();
-    dialog_->BtnLoad()->click();
+    auto* load = dialog_->findChild<QPushButton*>("btnLoad");
+    const auto* table = dialog_->findChild<QTableWidget*>("tbl");
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(table, nullptr);
+    load->click();
     ASSERT_EQ(dialog_->Rows().size(), 1u);
     AddRow(3, 4);
     ASSERT_EQ(dialog_->Rows().size(), 2u);
     EXPECT_EQ(dialog_->Rows().back().id, 2147483646);
-    const int rows = dialog_->Tbl()->rowCount();
+    const int rows = table->rowCount();
     dialog_->Navigator("btnInsert")->click();
-    EXPECT_EQ(dialog_->Tbl()->rowCount(), rows);
+    EXPECT_EQ(table->rowCount(), rows);
     EXPECT_TRUE(messages_.shown.empty());
 }
 
@@ -335,9 +346,13 @@ TEST_F(ZoneDialogTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
     AddRow(2, 2);
     AddRow(3, 3);
     EXPECT_EQ(Drawn(), (std::vector<ZonePoint>{{3, 3}, {2, 2}, {1, 1}, {3, 3}}));
-    EXPECT_EQ(dialog_->Tbl()->item(0, 0)->text(), "3");  // the highest number on top
+    const auto* table = dialog_->findChild<QTableWidget*>("tbl");
+    auto* save = dialog_->findChild<QPushButton*>("btnSavePoints");
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(table->item(0, 0)->text(), "3");  // the highest number on top
     chosen_ = dir_.filePath("zone.json");
-    dialog_->BtnSavePoints()->click();
+    save->click();
     const std::vector<ZoneTableRow> saved = dialog_->Rows();
 
     // A new dialog starts empty; the old one took its polygon away with it.
@@ -350,7 +365,9 @@ TEST_F(ZoneDialogTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
     ASSERT_NE(dialog_, nullptr);
     dialog_->SetFileChooser([this](QWidget*, bool) { return chosen_; });
     EXPECT_TRUE(dialog_->Rows().empty());
-    dialog_->BtnLoad()->click();
+    auto* load = dialog_->findChild<QPushButton*>("btnLoad");
+    ASSERT_NE(load, nullptr);
+    load->click();
     EXPECT_EQ(dialog_->Rows(), saved);
     EXPECT_EQ(Drawn(), (std::vector<ZonePoint>{{3, 3}, {2, 2}, {1, 1}, {3, 3}}));
     AddRow(5, 0);  // numbering goes on after the loaded rows
@@ -362,14 +379,14 @@ TEST_F(ZoneDialogTest, AUserPolygonIsSavedLoadedBackAndABrokenFileRefused) {
     broken.close();
     const std::vector<ZoneTableRow> before = dialog_->Rows();
     chosen_ = broken.fileName();
-    dialog_->BtnLoad()->click();
+    load->click();
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(dialog_->Rows(), before);
     // Cancelling the file choice still redraws the polygon.
     diagram_->PolygonSeries()->Clear();
     chosen_.clear();
-    dialog_->BtnLoad()->click();
+    load->click();
     EXPECT_EQ(Drawn().size(), before.size() + 1);
 }
 

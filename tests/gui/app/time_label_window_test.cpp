@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <cmath>
@@ -46,6 +47,33 @@ bool OnSample(double ms) {
 QString Delta(double ms) {
     return QStringLiteral("∆T= ") + QLocale().toString(ms, 'g', 15);
 }
+
+// The fields of the time label dialog, found by their object names; the choice of the held field
+// is the button group of the box "rgConst".
+struct TimeLabelDialogFields {
+    explicit TimeLabelDialogFields(const TimeLabelDialog& dialog)
+        : min(dialog.findChild<QDoubleSpinBox*>("edtMin")),
+          delta(dialog.findChild<QDoubleSpinBox*>("edtDelta")),
+          max(dialog.findChild<QDoubleSpinBox*>("edtMax")),
+          apply(dialog.findChild<QPushButton*>("btnApply")) {
+        if (const auto* box = dialog.findChild<QGroupBox*>("rgConst")) {
+            held = box->findChild<QButtonGroup*>();
+        }
+    }
+    void ExpectFound() const {
+        ASSERT_NE(min, nullptr);
+        ASSERT_NE(delta, nullptr);
+        ASSERT_NE(max, nullptr);
+        ASSERT_NE(held, nullptr);
+        ASSERT_NE(apply, nullptr);
+    }
+
+    QDoubleSpinBox* min;
+    QDoubleSpinBox* delta;
+    QDoubleSpinBox* max;
+    QPushButton* apply;
+    QButtonGroup* held = nullptr;
+};
 
 class TimeLabelTest : public test::MainWindowFixture {
   protected:
@@ -104,7 +132,9 @@ TEST_F(TimeLabelTest, TheCommandAddsUpToSixLabelsSpanningTheVisibleRangeOnEveryC
     }
     EXPECT_EQ(first->LineLeft()->Value(), -100.0);
     EXPECT_EQ(first->LineRight()->Value(), 399.5);
-    EXPECT_EQ(first->LblDelta()->Text(), Delta(499.5));
+    const auto* delta = first->findChild<TextBlock*>("lblDelta");
+    ASSERT_NE(delta, nullptr);
+    EXPECT_EQ(delta->Text(), Delta(499.5));
     // Every analog and discrete strip and the time line carry a copy of both lines per label.
     EXPECT_EQ(CopiesOn(doc_->TimeLineView()->ChartWidget()), 12);
     for (const AnalogStrip* strip : doc_->AnalogStrips()->Strips()) {
@@ -119,17 +149,19 @@ TEST_F(TimeLabelTest, TheCommandAddsUpToSixLabelsSpanningTheVisibleRangeOnEveryC
 
 TEST_F(TimeLabelTest, ALineDragSnapsToSamplesStopsAtTheOtherLineAndTheRecordEnds) {
     TimeLabel* label = Add();
+    const auto* delta = label->findChild<TextBlock*>("lblDelta");
+    ASSERT_NE(delta, nullptr);
     DragLine(label, label->LineLeft(), 50.2);
     const double left = label->LineLeft()->Value();
     EXPECT_TRUE(OnSample(left)) << left;
     EXPECT_NEAR(left, 50.2, 1.0);
-    EXPECT_EQ(label->LblDelta()->Text(), Delta(399.5 - left));
+    EXPECT_EQ(delta->Text(), Delta(399.5 - left));
     for (const VerticalLine* copy : label->LeftLines()) {
         EXPECT_EQ(copy->Value(), left);
     }
     DragLine(label, label->LineRight(), 0.0);  // past the left line
     EXPECT_EQ(label->LineRight()->Value(), left);
-    EXPECT_EQ(label->LblDelta()->Text(), Delta(0.0));
+    EXPECT_EQ(delta->Text(), Delta(0.0));
     DragLine(label, label->LineRight(), 500.0);  // beyond the record's end, inside the plot
     EXPECT_EQ(label->LineRight()->Value(), 399.5);
     DragLine(label, label->LineLeft(), -130.0);  // before the record's start
@@ -160,8 +192,9 @@ TEST_F(TimeLabelTest, ABarDragMovesBothLinesTogetherAndStopsAtTheRecordEnd) {
     EXPECT_NEAR(label->LineLeft()->Value() - left, moved + edge, 2 * kStep);
     EXPECT_NEAR(label->LineRight()->Value() - right, moved - edge, 2 * kStep);
     EXPECT_EQ(label->LeftLines().front()->Value(), label->LineLeft()->Value());
-    EXPECT_EQ(label->LblDelta()->Text(),
-              Delta(label->LineRight()->Value() - label->LineLeft()->Value()));
+    const auto* delta = label->findChild<TextBlock*>("lblDelta");
+    ASSERT_NE(delta, nullptr);
+    EXPECT_EQ(delta->Text(), Delta(label->LineRight()->Value() - label->LineLeft()->Value()));
 
     // Against the record's end the right line stops while the left one keeps moving.
     label->ChartWidget()->grab();
@@ -208,7 +241,9 @@ TEST_F(TimeLabelTest, ClosingReturnsTheColourShrinksAndFinallyHidesThePanel) {
     QWidget* panel = Part(window_, "pnlTimeLabel");
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->height(), 2 * 18 + 6);
-    QTest::mouseClick(first->BtnClose2(), Qt::LeftButton);
+    auto* close = first->findChild<QToolButton*>("btnClose2");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(doc_->TimeLabels()->List().size(), 1u);
     EXPECT_EQ(panel->height(), 18 + 6);
@@ -217,10 +252,14 @@ TEST_F(TimeLabelTest, ClosingReturnsTheColourShrinksAndFinallyHidesThePanel) {
     EXPECT_EQ(third->LabelColor(), table[9]);  // the colour released last comes first
 
     // The panel shrinks only when it was taller than its labels.
-    QTest::mouseClick(doc_->TimeLabels()->List().front()->BtnClose2(), Qt::LeftButton);
+    close = doc_->TimeLabels()->List().front()->findChild<QToolButton*>("btnClose2");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
     QApplication::processEvents();
     panel->setFixedHeight(10);
-    QTest::mouseClick(doc_->TimeLabels()->List().front()->BtnClose2(), Qt::LeftButton);
+    close = doc_->TimeLabels()->List().front()->findChild<QToolButton*>("btnClose2");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(doc_->TimeLabels()->List().empty());
     EXPECT_FALSE(panel->isVisible());
@@ -252,31 +291,35 @@ TEST_F(TimeLabelTest, ThePanelGripStaysBetweenItsGripAndTheLabels) {
 TEST_F(TimeLabelTest, TheDialogCouplesItsFieldsAndAppliesThroughTheLineRules) {
     TimeLabel* label = Add();
     bool ran = false;
+    const auto* delta = label->findChild<TextBlock*>("lblDelta");
+    ASSERT_NE(delta, nullptr);
     test::OnModal<TimeLabelDialog>([&](TimeLabelDialog* dialog) {
         ran = true;
         EXPECT_EQ(dialog->windowTitle(), "Временная метка");
-        EXPECT_DOUBLE_EQ(dialog->EdtMin()->value(), -100.0);
-        EXPECT_DOUBLE_EQ(dialog->EdtDelta()->value(), 499.5);
-        dialog->RgConst()->button(2)->click();  // "Дельта" held
-        EXPECT_TRUE(dialog->EdtDelta()->isReadOnly());
-        EXPECT_FALSE(dialog->EdtMin()->isReadOnly());
-        dialog->RgConst()->button(0)->click();
-        dialog->EdtDelta()->setValue(20.0);  // nothing held: the maximum follows the delta
-        EXPECT_DOUBLE_EQ(dialog->EdtMax()->value(), -80.0);
-        dialog->RgConst()->button(2)->click();
-        dialog->EdtMin()->setValue(10.2);  // the delta held: the maximum moves with the minimum
-        EXPECT_DOUBLE_EQ(dialog->EdtMax()->value(), 30.2);
-        EXPECT_DOUBLE_EQ(dialog->EdtDelta()->value(), 20.0);
-        dialog->BtnApply()->click();
+        const TimeLabelDialogFields f(*dialog);
+        ASSERT_NO_FATAL_FAILURE(f.ExpectFound());
+        EXPECT_DOUBLE_EQ(f.min->value(), -100.0);
+        EXPECT_DOUBLE_EQ(f.delta->value(), 499.5);
+        f.held->button(2)->click();  // "Дельта" held
+        EXPECT_TRUE(f.delta->isReadOnly());
+        EXPECT_FALSE(f.min->isReadOnly());
+        f.held->button(0)->click();
+        f.delta->setValue(20.0);  // nothing held: the maximum follows the delta
+        EXPECT_DOUBLE_EQ(f.max->value(), -80.0);
+        f.held->button(2)->click();
+        f.min->setValue(10.2);  // the delta held: the maximum moves with the minimum
+        EXPECT_DOUBLE_EQ(f.max->value(), 30.2);
+        EXPECT_DOUBLE_EQ(f.delta->value(), 20.0);
+        f.apply->click();
         EXPECT_EQ(label->LineLeft()->Value(), 10.0);  // on the nearest sample
         EXPECT_EQ(label->LineRight()->Value(), 30.0);
         EXPECT_EQ(label->LeftLines().back()->Value(), 10.0);
-        EXPECT_EQ(label->LblDelta()->Text(), Delta(20.0));
+        EXPECT_EQ(delta->Text(), Delta(20.0));
         // A minimum above the maximum and beyond the record: the rules pull both back.
-        dialog->RgConst()->button(0)->click();
-        dialog->EdtMax()->setValue(900.0);
-        dialog->EdtMin()->setValue(950.0);
-        dialog->BtnApply()->click();
+        f.held->button(0)->click();
+        f.max->setValue(900.0);
+        f.min->setValue(950.0);
+        f.apply->click();
         EXPECT_EQ(label->LineLeft()->Value(), 399.5);
         EXPECT_EQ(label->LineRight()->Value(), 399.5);
         dialog->close();
@@ -295,11 +338,13 @@ TEST_F(TimeLabelTest, ARememberedChoiceOpensWithTheLabelsValuesAndApplyKeepsThem
         bool ran = false;
         test::OnModal<TimeLabelDialog>([&](TimeLabelDialog* dialog) {
             ran = true;
-            EXPECT_TRUE(dialog->RgConst()->button(held)->isChecked());
-            EXPECT_DOUBLE_EQ(dialog->EdtMin()->value(), -100.0);
-            EXPECT_DOUBLE_EQ(dialog->EdtDelta()->value(), 499.5);
-            EXPECT_DOUBLE_EQ(dialog->EdtMax()->value(), 399.5);
-            dialog->BtnApply()->click();
+            const TimeLabelDialogFields f(*dialog);
+            ASSERT_NO_FATAL_FAILURE(f.ExpectFound());
+            EXPECT_TRUE(f.held->button(held)->isChecked());
+            EXPECT_DOUBLE_EQ(f.min->value(), -100.0);
+            EXPECT_DOUBLE_EQ(f.delta->value(), 499.5);
+            EXPECT_DOUBLE_EQ(f.max->value(), 399.5);
+            f.apply->click();
             EXPECT_EQ(label->LineLeft()->Value(), -100.0);
             EXPECT_EQ(label->LineRight()->Value(), 399.5);
             dialog->close();

@@ -86,8 +86,9 @@ class SeriesColorRowTest : public ::testing::Test {
     static void PickOther(SeriesColorRow& row, const QColor& color, bool accept) {
         auto* button = row.findChild<ColorButton*>("btnColor");
         ASSERT_NE(button, nullptr);
-        test::OnPopup<QMenu>([button](QMenu* menu) {
-            QAction* other = button->actOther();
+        auto* other = button->findChild<QAction*>("actOther");
+        ASSERT_NE(other, nullptr);
+        test::OnPopup<QMenu>([other](QMenu* menu) {
             EXPECT_EQ(other->text(), "Другой…");
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(other).center());
         });

@@ -207,7 +207,7 @@ TEST_F(AnalogStripTest, ReadoutIsTheReferenceAtTheCursorWhetherAnalysedOrNot) {
             FillHarmonics(x, values, 50.0, columns.harmonics);
         }
         strip.SetColumns(x, columns);
-        EXPECT_EQ(strip.SCurrent1()->size(), analysed ? x.size() : 0U);
+        EXPECT_EQ(strip.Harmonic1Series()->size(), analysed ? x.size() : 0U);
         for (const std::ptrdiff_t point : {0, 7, 19, 20, 64, 119}) {
             strip.SetCursor(point);
             const auto i = static_cast<std::size_t>(point);
@@ -285,17 +285,17 @@ TEST_F(AnalogStripTest, ValueScrollingStopsTenUnitsBeyondTheData) {
     // A shown harmonic widens the limits.
     strip.SetHarmonicVisible(1, true);
     EXPECT_TRUE(strip.HarmonicVisible(1));
-    EXPECT_TRUE(strip.SCurrent1()->IsActive());
+    EXPECT_TRUE(strip.Harmonic1Series()->IsActive());
     QTest::mouseClick(strip.ChartWidget(), Qt::LeftButton, {}, upArrow);
     EXPECT_EQ(values->Maximum(), 120.0);
 
-    EXPECT_TRUE(strip.AxScrollBar()->ScrollTo(-10.0, 50.0));
-    EXPECT_FALSE(strip.AxScrollBar()->ScrollTo(-10.5, 50.0));
-    EXPECT_FALSE(strip.AxScrollBar()->ScrollTo(0.0, 210.5));
+    EXPECT_TRUE(strip.ValueScrollBar()->ScrollTo(-10.0, 50.0));
+    EXPECT_FALSE(strip.ValueScrollBar()->ScrollTo(-10.5, 50.0));
+    EXPECT_FALSE(strip.ValueScrollBar()->ScrollTo(0.0, 210.5));
     strip.SetHarmonicVisible(1, false);
-    EXPECT_FALSE(strip.AxScrollBar()->ScrollTo(0.0, 200.0));
+    EXPECT_FALSE(strip.ValueScrollBar()->ScrollTo(0.0, 200.0));
     EXPECT_THROW(strip.SetHarmonicVisible(4, true), std::invalid_argument);
-    EXPECT_FALSE(strip.SAngle()->IsActive());
+    EXPECT_FALSE(strip.AngleSeries()->IsActive());
 }
 
 TEST_F(AnalogStripTest, TheGripSetsTheHeight) {

@@ -68,10 +68,13 @@ struct PhasorDiagramTest : ::testing::Test {
         EXPECT_NEAR(arrow.to.x(), m * std::cos(phi), 1e-9) << arrow.label.toStdString();
         EXPECT_NEAR(arrow.to.y(), m * std::sin(phi), 1e-9) << arrow.label.toStdString();
     }
+    // The value texts of the legend rows; a row without its value label fails the test.
     static std::vector<QString> Legend(const PhasorDiagram& d) {
         std::vector<QString> texts;
         for (const PhasorLegendRow* item : d.Items()) {
-            texts.push_back(item->LblValue()->text());
+            const auto* value = item->findChild<QLabel*>("lblValue");
+            EXPECT_NE(value, nullptr);
+            texts.push_back(value != nullptr ? value->text() : QString());
         }
         return texts;
     }
@@ -123,7 +126,9 @@ TEST_F(PhasorDiagramTest, InstantaneousValuesPointOppositeWhenNegativeAndSetTheS
     ExpectTip(arrows[1], ib, 330.0);
     EXPECT_EQ(d.Circle()->Second(),
               QPointF(100.0 * std::numbers::sqrt2, 100.0 * std::numbers::sqrt2));
-    EXPECT_EQ(d.Items()[1]->LblValue()->text(), "-70.71∠330°");
+    const auto* value = d.Items()[1]->findChild<QLabel*>("lblValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), "-70.71∠330°");
     // Five samples on, the phasor has turned 90 degrees on and the value follows.
     list->SetCursor(kCursor + 5);
     d.CursorChangePos();
@@ -139,11 +144,13 @@ TEST_F(PhasorDiagramTest, HiddenArrowsLeaveTheScaleAndHiddenStripsTheLegend) {
     ASSERT_TRUE(d.SetCharts(list));
     ASSERT_EQ(d.Items().size(), 2u);
     for (PhasorLegendRow* item : d.Items()) {
-        item->BtnView()->click();
+        item->ArrowButton()->click();
     }
     EXPECT_TRUE(d.PhasorArrows()->Arrows().empty());
     EXPECT_EQ(d.GetMaxValue(), std::numeric_limits<double>::denorm_min());
-    EXPECT_EQ(d.Items()[0]->LblValue()->text(), "100∠90°");  // the row keeps its text
+    const auto* value = d.Items()[0]->findChild<QLabel*>("lblValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), "100∠90°");  // the row keeps its text
     // Shown again, the strip comes back with the rebuilt legend.
     list->Strips()[2]->show();
     auto* refresh = d.findChild<QToolButton*>("imgUpdate");
