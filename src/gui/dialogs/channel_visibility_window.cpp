@@ -235,8 +235,8 @@ QWidget* ChannelVisibilityWindow::BuildBottomPanel(Strips kind, QWidget* page) {
 void ChannelVisibilityWindow::Init(AnalogStripList* aList, DiscreteStripList* dList) {
     analogStrips_ = aList;
     discreteStrips_ = dList;
-    aViews_ = std::make_unique<AnalogStripViews>(aList);
-    dViews_ = std::make_unique<DiscreteStripViews>(dList);
+    analogViews_ = std::make_unique<AnalogStripViews>(aList);
+    discreteViews_ = std::make_unique<DiscreteStripViews>(dList);
     if (analogStrips_ != nullptr && !analogStrips_->DisplayList().empty()) {
         analogHeight_->setValue(analogStrips_->DisplayList().front()->height());
     }
@@ -290,12 +290,12 @@ void ChannelVisibilityWindow::ApplyDVisible() {
 
 void ChannelVisibilityWindow::ApplyVisible(Strips kind) {
     if (kind == Strips::Analog && analogStrips_ != nullptr) {
-        aViews_->SetVisibility(VisibilityFrom(*analogLists_, analogStrips_->Strips()));
+        analogViews_->SetVisibility(VisibilityFrom(*analogLists_, analogStrips_->Strips()));
         if (template_ != nullptr) {
             template_->SaveAnalogChannelView();
         }
     } else if (kind == Strips::Discrete && discreteStrips_ != nullptr) {
-        dViews_->SetVisibility(VisibilityFrom(*discreteLists_, discreteStrips_->Strips()));
+        discreteViews_->SetVisibility(VisibilityFrom(*discreteLists_, discreteStrips_->Strips()));
         if (template_ != nullptr) {
             template_->SaveDiscreteChannelView();
         }

@@ -121,8 +121,8 @@ class ChannelVisibilityWindow : public QWidget {
     AnalogStripList* analogStrips_ = nullptr;
     DiscreteStripList* discreteStrips_ = nullptr;
     ViewTemplate* template_ = nullptr;
-    std::unique_ptr<AnalogStripViews> aViews_;
-    std::unique_ptr<DiscreteStripViews> dViews_;
+    std::unique_ptr<AnalogStripViews> analogViews_;
+    std::unique_ptr<DiscreteStripViews> discreteViews_;
     double recordStartMs_ = 0.0;
     bool placed_ = false;
     bool stored_ = false;

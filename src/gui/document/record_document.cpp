@@ -126,12 +126,12 @@ void RecordDocument::CreateTemplate() {
     session_.FormulaHost().SetHooks({}, [this](const AnalogChannel& info, AnalogColumns& columns) {
         ShowFormulaChannel(*AddNewCht(info), columns);
     });
-    aViews_ = std::make_unique<AnalogStripViews>(analogStrips_);
-    dViews_ = std::make_unique<DiscreteStripViews>(discreteStrips_);
+    analogViews_ = std::make_unique<AnalogStripViews>(analogStrips_);
+    discreteViews_ = std::make_unique<DiscreteStripViews>(discreteStrips_);
     session_.OpenTemplate(Messages());
     ViewTemplate* viewTemplate = session_.Template();
-    viewTemplate->SetAnalogViews(aViews_.get());
-    viewTemplate->SetDiscreteViews(dViews_.get());
+    viewTemplate->SetAnalogViews(analogViews_.get());
+    viewTemplate->SetDiscreteViews(discreteViews_.get());
     viewTemplate->CheckWritable();
     {
         // The strips of the saved channels are stacked once, when the last one is made.
@@ -278,7 +278,7 @@ void RecordDocument::ShowChangedOnly() {
         visible[i] = strips[i] != nullptr && strips[i]->Columns() != nullptr &&
                      ChangesState(*strips[i]->Columns(), start);
     }
-    dViews_->SetVisibility(visible);
+    discreteViews_->SetVisibility(visible);
     if (ViewTemplate* viewTemplate = session_.Template(); viewTemplate != nullptr) {
         viewTemplate->SaveDiscreteChannelView();
     }

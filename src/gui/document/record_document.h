@@ -177,8 +177,8 @@ class RecordDocument : public QObject {
     QPointer<TimeLine> timeLine_;
     QPointer<AnalogStripList> analogStrips_;
     QPointer<DiscreteStripList> discreteStrips_;
-    std::unique_ptr<AnalogStripViews> aViews_;
-    std::unique_ptr<DiscreteStripViews> dViews_;
+    std::unique_ptr<AnalogStripViews> analogViews_;
+    std::unique_ptr<DiscreteStripViews> discreteViews_;
     MessageSink* say_ = nullptr;
     QPointer<TimeLabelList> timeLabels_;
     std::vector<PhasorDiagram*> phasorDiagrams_;

@@ -311,7 +311,7 @@ bool AnalogStrip::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
-                GripPressed(mouse->globalPosition().toPoint());
+                GripPressed();
                 return true;
             }
             break;
@@ -333,9 +333,8 @@ bool AnalogStrip::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void AnalogStrip::GripPressed(const QPoint& globalPos) {
+void AnalogStrip::GripPressed() {
     startResize_ = true;
-    pMouse_ = globalPos;
 }
 
 void AnalogStrip::GripMoved(const QPoint& posInStrip) {

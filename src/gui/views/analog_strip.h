@@ -115,7 +115,7 @@ class AnalogStrip : public QFrame {
     void UpdateScrollContent();
     void ChartResized();
     [[nodiscard]] bool AllowsScroll(double aMin, double aMax) const;
-    void GripPressed(const QPoint& globalPos);
+    void GripPressed();
     void GripMoved(const QPoint& posInStrip);
     void GripReleased();
 
@@ -134,7 +134,6 @@ class AnalogStrip : public QFrame {
 
     bool startResize_ = false;
     bool highlighted_ = false;
-    QPoint pMouse_;
     double frequency_ = 0.0;
     AnalogChannel info_;
     std::span<const double> xMs_;
