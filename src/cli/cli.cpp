@@ -2,6 +2,7 @@
 
 #include "cli/command_support.h"
 #include "cli/command_table.h"
+#include "core/base/error.h"
 #include "core/record/load_error.h"
 #include "core/session/record_cut.h"
 #include "core/settings/settings_folder.h"
@@ -60,7 +61,7 @@ int RunBuiltIn(const std::vector<std::string>& args, const QString& traceFolder,
         err << e.what() << '\n';
         return 1;
     } catch (const std::bad_alloc&) {
-        err << "Недостаточно памяти для загрузки осциллограммы\n";
+        err << kOutOfMemoryText << '\n';
         return 1;
     } catch (const std::exception& e) {
         err << e.what() << '\n';

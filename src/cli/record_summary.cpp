@@ -12,6 +12,7 @@
 #include "cli/json_writer.h"
 #include "cli/line_data.h"
 #include "cli/locate_command.h"
+#include "core/base/error.h"
 #include "core/harmonics/harmonic_fill.h"
 #include "core/record/load_error.h"
 #include "core/record/native_file.h"
@@ -31,8 +32,6 @@ constexpr std::array<RoleWords, 2> kRoleWords = {{
     {SignalRole::PickUp, {"Пуск", "pickup", "start"}},
     {SignalRole::Trip, {"Срабатывание", "Отключение", "trip"}},
 }};
-
-constexpr char kOutOfMemory[] = "Недостаточно памяти для загрузки осциллограммы";
 
 // The largest fundamental RMS of a channel and the sample where it is first reached.
 struct LargestFundamental {
@@ -199,7 +198,7 @@ RecordSummary SummariseRecord(const std::string& file, const RecordSummaryOption
     } catch (const LoadError& e) {
         return FailedSummary(file, e.what());
     } catch (const std::bad_alloc&) {
-        return FailedSummary(file, kOutOfMemory);
+        return FailedSummary(file, kOutOfMemoryText);
     } catch (const std::exception& e) {
         return FailedSummary(file, e.what());
     }

@@ -27,7 +27,7 @@ std::optional<QString> FailureOf(const std::function<void()>& command, Failures 
         command();
     } catch (const std::bad_alloc& e) {
         if (failures == Failures::AnyWithMemory) {
-            return QStringLiteral("Недостаточно памяти для загрузки осциллограммы");
+            return QString::fromUtf8(kOutOfMemoryText);
         }
         return TextOf(e);
     } catch (const std::exception& e) {
